@@ -1,0 +1,105 @@
+#include "app/corvid_frame.h"
+
+#include "app/frame_icon.h"
+#include "app/startup_environment.h"
+
+#include <wx/menu.h>
+
+Corvid_Frame::Corvid_Frame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, wxASCII_STR(wxFrameNameStr)),
+      aui_manager(nullptr, wxAUI_MGR_DEFAULT)
+{
+    aui_manager.SetManagedWindow(this);
+
+    // The toolkit asserts on an empty icon: a frame without one keeps none.
+    wxIcon icon = load_frame_icon(frame_icon_path(install_directory));
+    if (icon.IsOk())
+        SetIcon(icon);
+
+    build_menu_bar();
+
+    Bind(wxEVT_SIZE, &Corvid_Frame::on_size, this, GetId());
+    Bind(wxEVT_CLOSE_WINDOW, &Corvid_Frame::on_close, this, GetId());
+    Bind(wxEVT_IDLE, &Corvid_Frame::on_idle, this);
+
+    aui_manager.Update();
+}
+
+Corvid_Frame::~Corvid_Frame()
+{
+    aui_manager.UnInit();
+}
+
+void Corvid_Frame::build_menu_bar()
+{
+    auto* bar = new wxMenuBar;
+
+    auto* file_menu = new wxMenu;
+    file_menu->Append(ID_OPEN_URL, _("Open &URL"), _("Open YouTube video"));
+    file_menu->Append(ID_OPEN_FILE, _("Open &File"), _("Open flv file"));
+    file_menu->AppendSeparator();
+    file_menu->Append(ID_EXIT, _("E&xit"), _("Exit"));
+    Bind(wxEVT_MENU, &Corvid_Frame::on_exit, this, ID_EXIT);
+    bar->Append(file_menu, _("&File"));
+
+    auto* view_menu = new wxMenu;
+    view_menu->Append(ID_VIEW_VIDEO_BOX, _("Video &Box"), _("Show video box pane"));
+    view_menu->Append(ID_VIEW_VIDEO_LIST, _("Video &List"), _("Show video list pane"));
+    view_menu->Append(ID_VIEW_DOWNLOAD, _("Video Download"), _("Show video download pane"));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggle_video_box_pane(); }, ID_VIEW_VIDEO_BOX);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggle_video_list_pane(); }, ID_VIEW_VIDEO_LIST);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { toggle_download_pane(); }, ID_VIEW_DOWNLOAD);
+    bar->Append(view_menu, _("&View"));
+
+    auto* help_menu = new wxMenu;
+    help_menu->Append(ID_CHECK_UPDATE, _("Check &Update"), _("Check update"));
+    help_menu->Append(ID_ABOUT, _("&About"), _("Corvid information"));
+    bar->Append(help_menu, _("&Help"));
+
+    SetMenuBar(bar);
+}
+
+void Corvid_Frame::toggle_video_box_pane()
+{
+    toggle_pane(Frame_Pane::VIDEO_BOX);
+}
+
+void Corvid_Frame::toggle_video_list_pane()
+{
+    toggle_pane(Frame_Pane::VIDEO_LIST);
+}
+
+void Corvid_Frame::toggle_download_pane()
+{
+    toggle_pane(Frame_Pane::VIDEO_DOWNLOAD);
+}
+
+void Corvid_Frame::toggle_pane(Frame_Pane place)
+{
+    wxAuiPaneInfo& pane = aui_manager.GetPane(wxString::FromUTF8(frame_pane_name(place)));
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    aui_manager.Update();
+}
+
+// The docking manager sees the size event first and has laid the panes
+// out; the frame's own layout must not run after it.
+void Corvid_Frame::on_size(wxSizeEvent&)
+{
+}
+
+void Corvid_Frame::on_idle(wxIdleEvent&)
+{
+}
+
+void Corvid_Frame::on_close(wxCloseEvent& event)
+{
+    event.Skip(); // never vetoed: the frame goes
+}
+
+void Corvid_Frame::on_exit(wxCommandEvent&)
+{
+    Close(false);
+}

@@ -1,0 +1,21 @@
+// The process entry: keeps the command line, answers the help option (which
+// needs no display), then hands over to the toolkit, which creates Corvid_App.
+
+#include "app/command_line.h"
+#include "core/os/process_arguments.h"
+
+#include <cstdio>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    keep_process_arguments(argc, argv);
+
+    Command_Line_Result options = parse_command_line(get_process_arguments());
+    if (options != Command_Line_Result::RUN) {
+        std::fflush(stderr); // the parser's complaint comes before the usage
+        print_usage(stdout);
+        return options == Command_Line_Result::HELP ? 0 : 2;
+    }
+    return wxEntry(argc, argv);
+}
