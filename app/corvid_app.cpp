@@ -4,6 +4,7 @@
 #include "app/native_window.h"
 #include "app/startup_environment.h"
 #include "core/os/instance.h"
+#include "core/os/network.h"
 #include "core/os/paths.h"
 #include "core/os/process_arguments.h"
 #include "core/registry/core.h"
@@ -63,6 +64,7 @@ int Corvid_App::OnExit()
 
 void Corvid_App::init_environment()
 {
+    init_network();
     install_dir = read_install_dir();
     derive_home_directory();
 }
