@@ -15,8 +15,6 @@
 #include <wx/log.h>
 #include <wx/strconv.h>
 
-wxIMPLEMENT_APP_NO_MAIN(Corvid_App);
-
 std::vector<Language_Info> language_table;
 
 bool Corvid_App::OnInit()

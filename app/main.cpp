@@ -2,10 +2,14 @@
 // needs no display), then hands over to the toolkit, which creates Corvid_App.
 
 #include "app/command_line.h"
+#include "app/corvid_app.h"
 #include "core/os/process_arguments.h"
 
 #include <cstdio>
 #include <wx/init.h>
+
+// The toolkit creates the application object through this factory.
+wxIMPLEMENT_APP_NO_MAIN(Corvid_App);
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,7 @@
 #include "core/text/utf8.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -11,8 +12,13 @@ const char* config_directory = "config";
 
 void set_config_directory(const std::string& path)
 {
-    // Deliberately never freed: worker threads may read it during exit.
-    config_directory = strdup(path.c_str());
+    // Set at start-up, before any thread reads it. The last value is never
+    // freed, so worker threads may still read it during exit.
+    static char* owned = nullptr;
+    char* previous = owned;
+    owned = strdup(path.c_str());
+    config_directory = owned;
+    free(previous);
 }
 
 namespace {

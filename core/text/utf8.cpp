@@ -59,15 +59,16 @@ size_t utf8_prefix_length(const char* text, size_t length, size_t max_bytes)
 {
     if (length <= max_bytes)
         return length;
-    // Step back over continuation bytes to the start of the character that
-    // would be cut.
-    size_t cut = max_bytes;
+    // Walk whole characters (a stray byte counts as one) up to the limit.
     const auto* data = reinterpret_cast<const unsigned char*>(text);
-    while (cut > 0 && is_continuation(data[cut]) && max_bytes - cut < 3)
-        --cut;
-    if (!is_continuation(data[cut]))
-        return cut;
-    return max_bytes; // not UTF-8 here: nothing to keep whole
+    size_t pos = 0;
+    for (;;) {
+        size_t count = valid_sequence_length(data, length, pos);
+        size_t next = pos + (count ? count : 1);
+        if (next > max_bytes)
+            return pos;
+        pos = next;
+    }
 }
 
 std::string utf8_cut(const std::string& text, size_t max_bytes)
