@@ -1,0 +1,39 @@
+#include "client/youtube_client.h"
+
+#include "core/url/url.h"
+
+YouTube_Client::YouTube_Client() = default;
+
+YouTube_Client::~YouTube_Client()
+{
+    if (parser)
+        XML_ParserFree(parser);
+}
+
+void YouTube_Client::get_standard_feeds(std::vector<Standard_Feed>& feeds)
+{
+    static const Standard_Feed table[] = {
+        {"top_rated", "Top Rated"},         {"top_favorites", "Top Favorites"},
+        {"most_viewed", "Most Viewed"},     {"most_popular", "Most Popular"},
+        {"most_recent", "Most Recent"},     {"most_discussed", "Most Discussed"},
+        {"most_linked", "Most Linked"},     {"most_responded", "Most Responded"},
+    };
+    feeds.insert(feeds.end(), std::begin(table), std::end(table));
+}
+
+namespace {
+
+// A "+" left as it is would reach the service as a blank.
+const char* const ALSO_ESCAPED_IN_VALUES = "+";
+
+} // namespace
+
+void YouTube_Client::url_escape(std::string& text)
+{
+    URL::escape(text, ALSO_ESCAPED_IN_VALUES);
+}
+
+void YouTube_Client::append_url_escaped(std::string& out, const std::string& value)
+{
+    URL::append_escaped(out, value, ALSO_ESCAPED_IN_VALUES);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The client of the video service: feed requests parsed as they arrive,
+// stream address resolution and the account login. One request at a time,
+// on the thread that calls it.
+
+#include "client/video_entry.h"
+#include "client/youtube_client_event.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <expat.h>
+#include <string>
+#include <vector>
+
+// Order codes of a text search; any other code keeps the service's order.
+enum Search_Order { ORDER_VIEW_COUNT = 0, ORDER_PUBLISHED = 1, ORDER_RATING = 2 };
+
+class YouTube_Client {
+public:
+    YouTube_Client();
+    virtual ~YouTube_Client();
+    YouTube_Client(const YouTube_Client&) = delete;
+    YouTube_Client& operator=(const YouTube_Client&) = delete;
+
+    // The owner's stop flag (null: none). A running transfer ends soon
+    // after it turns true; set it before the first request.
+    void set_stop_flag(const std::atomic<bool>* flag) { stop_flag = flag; }
+
+    // Feed requests, blocking until the transfer and the parse have ended.
+    // True when the transfer succeeded with a 2xx answer. A listener gets
+    // on_status first and on_finished last, whatever happens. The forms with
+    // a result list append copies of the entries and, on success only, store
+    // the feed's total in `total`.
+    bool search_videos(const std::string& query, int start_index, int order,
+                       YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    bool search_videos(const std::string& query, int start_index, int order,
+                       YouTube_Client_Event* listener);
+    bool search_videos(const std::string& query, int start_index, int order,
+                       std::vector<Video_Entry>& results, int& total);
+    bool get_standard_feed(const std::string& feed_id, int start_index,
+                           YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    bool get_standard_feed(const std::string& feed_id, int start_index,
+                           YouTube_Client_Event* listener);
+    bool get_standard_feed(const std::string& feed_id, int start_index,
+                           std::vector<Video_Entry>& results, int& total);
+    bool get_user_videos(const std::string& user, int start_index,
+                         YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    bool get_user_videos(const std::string& user, int start_index,
+                         YouTube_Client_Event* listener);
+    bool get_user_videos(const std::string& user, int start_index,
+                         std::vector<Video_Entry>& results, int& total);
+
+    // Appends the service's eight standard feeds, in their fixed order.
+    static void get_standard_feeds(std::vector<Standard_Feed>& feeds);
+
+    // Percent-escapes a query value in place, "+" included.
+    static void url_escape(std::string& text);
+    // Appends `value` escaped as url_escape does, without copying it first.
+    static void append_url_escaped(std::string& out, const std::string& value);
+
+    // The stream address of a video page ("http://" or "https://" only);
+    // false, `stream_url` untouched, when none can be made.
+    bool get_video_url(const std::string& page_url, std::string& stream_url);
+    // Fetches the page (a "watch" page as the player address of its video)
+    // and fills `video_id` and `token` from the query of the address the
+    // redirects end at, each only when that query carries it.
+    void resolve_video_page(const std::string& page_url, std::string& video_id,
+                            std::string& token);
+
+    // Signs in; true when the account host answered 2xx. Keeps the reply
+    // and its token line. Our copies of the password are wiped afterwards.
+    bool login(const std::string& email, const std::string& password);
+    const std::string& get_login_reply() const { return login_reply; }
+    const std::string& get_auth_token() const { return auth_token; }
+
+    // The feed parser on its own, as a request drives it: begin, every
+    // block as it arrives, end. begin_feed is false when no parser can be
+    // had. feed_xml always takes the whole block, also after a fault.
+    bool begin_feed(YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    size_t feed_xml(const char* block, size_t length);
+    void end_feed();
+
+    // The last total and start index read from a feed (0 on a new client).
+    int get_total_results() const { return total_results; }
+    int get_start_index() const { return start_index; }
+
+    // "YYYY-MM-DDThh:mm:ss..." as local standard time in seconds since 1970;
+    // 0 for a text that is not such a time, -1 for a time that does not fit.
+    static int32_t parse_time(const char* text);
+
+    // The longest text one element collects, in bytes.
+    static constexpr size_t TEXT_CAPACITY = 8195;
+
+private:
+    bool run_feed_request(const std::string& address, const char* status,
+                          YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    static bool store_total(bool succeeded, int total_results, int& total);
+
+    static size_t on_curl_write(char* block, size_t size, size_t count, void* client);
+    static size_t on_discard_reply(char* block, size_t size, size_t count, void* client);
+    static size_t on_login_reply(char* block, size_t size, size_t count, void* client);
+    static void XMLCALL on_xml_start(void* client, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL on_xml_end(void* client, const XML_Char* name);
+    static void XMLCALL on_xml_text(void* client, const XML_Char* piece, int length);
+
+    void start_element(const char* name, const char** attributes);
+    void end_element(const char* name);
+    void append_text(const char* piece, size_t length);
+    void hand_over_entry();
+    void read_media_content(const char** attributes);
+    void read_thumbnail(const char** attributes);
+
+    YouTube_Client_Event* listener = nullptr;
+    std::string login_reply;
+    std::string auth_token;
+    char text[TEXT_CAPACITY + 1] = {};
+    size_t text_length = 0;
+    int32_t start_index = 0;
+    int32_t total_results = 0;
+    std::vector<Video_Entry>* results = nullptr;
+    Video_Entry entry;
+    XML_Parser parser = nullptr;
+    int parse_state = 0;
+    const std::atomic<bool>* stop_flag = nullptr;
+};

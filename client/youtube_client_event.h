@@ -1,0 +1,25 @@
+#pragma once
+// The listener of one feed request. For each request: on_status first; then
+// on_total_results, on_start_index and on_entry in the order their elements
+// end in the document; on_finished last. All calls come on the thread that
+// runs the request.
+
+#include "client/video_entry.h"
+
+#include <string>
+
+class YouTube_Client_Event {
+public:
+    virtual void on_status(const std::string& text) = 0;
+    virtual void on_total_results(int total) = 0;
+    virtual void on_start_index(int index) = 0;
+    // `entry` is the client's working entry, cleared as soon as this returns:
+    // keep a copy, not the reference.
+    virtual void on_entry(const Video_Entry& entry) = 0;
+    // Always 0, whatever the outcome.
+    virtual void on_finished(int status) = 0;
+
+protected:
+    // Implementations are created and destroyed through their own type.
+    ~YouTube_Client_Event() = default;
+};
