@@ -1,21 +1,17 @@
-#include "client/ascii_case.h"
 #include "client/client_settings.h"
 #include "client/curl_transfer.h"
+#include "client/login_reply.h"
 #include "client/youtube_client.h"
 
 #include <cstring>
 
 namespace {
 
-// The line of the reply that carries the token starts with this.
-const char TOKEN_PREFIX[] = "Auth=";
-const size_t TOKEN_PREFIX_LENGTH = sizeof TOKEN_PREFIX - 1;
-
 // Owns text that holds the password: wiped before its storage is released.
 class Secret_Text {
 public:
     explicit Secret_Text(size_t capacity) { text.reserve(capacity); }
-    ~Secret_Text() { wipe(); }
+    ~Secret_Text() { explicit_bzero(text.data(), text.size()); }
     Secret_Text(const Secret_Text&) = delete;
     Secret_Text& operator=(const Secret_Text&) = delete;
 
@@ -27,7 +23,6 @@ public:
     }
     void append(const char* literal) { text += literal; }
     const std::string& get() const { return text; }
-    void wipe() { explicit_bzero(text.data(), text.size()); }
 
 private:
     std::string text;
@@ -55,7 +50,6 @@ bool YouTube_Client::login(const std::string& email, const std::string& password
     form.append_encoded(settings.CLIENT_SOURCE);
     login_reply.clear();
 
-    CURLcode result = CURLE_FAILED_INIT;
     bool succeeded = false;
     // The form goes only to the account host: a redirect may lead only to https.
     Curl_Easy transfer = open_transfer(address, stop_flag, "https");
@@ -69,29 +63,13 @@ bool YouTube_Client::login(const std::string& email, const std::string& password
                          static_cast<curl_off_t>(form.get().size()));
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_login_reply);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-        result = curl_easy_perform(handle);
-        succeeded = transfer_succeeded(handle, result);
+        succeeded = transfer_succeeded(handle, curl_easy_perform(handle));
         transfer.reset();
         curl_slist_free_all(headers);
     }
-    form.wipe();
 
-    auth_token.clear();
-    size_t pos = 0;
-    while (pos < login_reply.size()) {
-        size_t line_end = login_reply.find_first_of("\r\n", pos);
-        if (line_end == std::string::npos)
-            line_end = login_reply.size();
-        if (line_end - pos >= TOKEN_PREFIX_LENGTH
-            && ascii_prefix_ignoring_case(login_reply.c_str() + pos, TOKEN_PREFIX,
-                                          TOKEN_PREFIX_LENGTH)) {
-            auth_token = login_reply.substr(pos, line_end - pos);
-            break;
-        }
-        pos = login_reply.find_first_not_of("\r\n", line_end);
-        if (pos == std::string::npos)
-            break;
-    }
+    // Read whatever arrived, also from a broken transfer.
+    auth_token = find_token_line(login_reply);
     return succeeded;
 }
 
