@@ -40,6 +40,8 @@ void Corvid_Frame::build_menu_bar()
     file_menu->Append(ID_OPEN_FILE, _("Open &File"), _("Open flv file"));
     file_menu->AppendSeparator();
     file_menu->Append(ID_EXIT, _("E&xit"), _("Exit"));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { open_url(); }, ID_OPEN_URL);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { open_file(); }, ID_OPEN_FILE);
     Bind(wxEVT_MENU, &Corvid_Frame::on_exit, this, ID_EXIT);
     bar->Append(file_menu, _("&File"));
 
@@ -55,6 +57,8 @@ void Corvid_Frame::build_menu_bar()
     auto* help_menu = new wxMenu;
     help_menu->Append(ID_CHECK_UPDATE, _("Check &Update"), _("Check update"));
     help_menu->Append(ID_ABOUT, _("&About"), _("Corvid information"));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { check_update(); }, ID_CHECK_UPDATE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { show_about(); }, ID_ABOUT);
     bar->Append(help_menu, _("&Help"));
 
     SetMenuBar(bar);
@@ -94,9 +98,15 @@ void Corvid_Frame::on_idle(wxIdleEvent&)
 {
 }
 
+// Stops the long-running work before the windows go: downloads first (the
+// list is saved), then the players. The close is never vetoed.
 void Corvid_Frame::on_close(wxCloseEvent& event)
 {
-    event.Skip(); // never vetoed: the frame goes
+    if (targets.shut_down_downloads)
+        targets.shut_down_downloads();
+    if (targets.stop_players)
+        targets.stop_players();
+    event.Skip();
 }
 
 void Corvid_Frame::on_exit(wxCommandEvent&)

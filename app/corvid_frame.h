@@ -4,8 +4,13 @@
 
 #include "app/frame_panes.h"
 
+#include <functional>
+#include <string>
+#include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+
+struct Video_Entry;
 
 // Menu command ids.
 enum {
@@ -19,10 +24,44 @@ enum {
     ID_ABOUT = 6014,
 };
 
+// What the mediators and the close handler forward to. Each is set when
+// the pane that does the work is created; an empty one means the pane is
+// missing, and the call does nothing.
+struct Pane_Targets {
+    std::function<void(const std::string& query, int start_index, int order)> search_videos;
+    std::function<void(const std::string& author, int start_index)> search_author;
+    std::function<void(const std::string& title, const std::vector<Video_Entry>& results,
+                       int page, int total)>
+        show_results;
+    std::function<void(const Video_Entry& video)> play_video;
+    std::function<void(const Video_Entry& video)> add_bookmark;
+    std::function<void(const std::string& url, const std::string& title)> download_video;
+    std::function<void()> shut_down_downloads; // saves the list, stops every download
+    std::function<void()> stop_players;        // stops the control bar and every player
+};
+
 class Corvid_Frame : public wxFrame {
 public:
     explicit Corvid_Frame(const wxString& title);
     ~Corvid_Frame() override;
+
+    // Mediators: the panes reach each other only through these.
+    void search_videos(const std::string& query, int start_index, int order);
+    void search_author(const std::string& author, int start_index);
+    void show_results(const std::string& title, const std::vector<Video_Entry>& results,
+                      int page, int total);
+    void play_video(const Video_Entry& video);
+    void add_bookmark(const Video_Entry& video);
+    void download_video(const std::string& url, const std::string& title);
+
+    // Commands of the menus and the toolbar.
+    void open_url();
+    void open_file();
+    void show_about();
+    void show_setup();
+    void check_update();
+
+    Pane_Targets& pane_targets() { return targets; }
 
     // Each shows its pane when hidden and hides it when shown; nothing
     // happens while the pane does not exist.
@@ -40,4 +79,5 @@ private:
     void on_exit(wxCommandEvent& event);
 
     wxAuiManager aui_manager;
+    Pane_Targets targets;
 };

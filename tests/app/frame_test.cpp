@@ -2,6 +2,7 @@
 #include "app/frame_icon.h"
 #include "app/frame_panes.h"
 #include "app/startup_environment.h"
+#include "client/video_entry.h"
 #include "core/os/paths.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
@@ -168,16 +169,29 @@ TEST_F(Main_Frame, TogglesWithoutTheirPaneDoNothing)
     EXPECT_EQ(manager().GetAllPanes().GetCount(), 0u);
 }
 
-TEST_F(Main_Frame, ExitClosesTheFrame)
+TEST_F(Main_Frame, CloseStopsDownloadsThenPlayersAndIsNeverVetoed)
 {
-    bool close_handled = false;
-    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
-        close_handled = true;
-        event.Skip();
-    });
+    std::vector<std::string> calls;
+    frame->pane_targets().shut_down_downloads = [&] { calls.push_back("downloads"); };
+    frame->pane_targets().stop_players = [&] { calls.push_back("players"); };
     choose(ID_EXIT);
-    EXPECT_TRUE(close_handled);
-    EXPECT_TRUE(pump_until([&] { return !frame; })) << "the close is never vetoed";
+    EXPECT_EQ(calls, (std::vector<std::string>{"downloads", "players"}));
+    EXPECT_TRUE(pump_until([&] { return !frame; }));
+}
+
+TEST_F(Main_Frame, CloseBoxRunsTheSameHandler)
+{
+    int stops = 0;
+    frame->pane_targets().stop_players = [&] { ++stops; };
+    frame->Close(true);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(pump_until([&] { return !frame; }));
+}
+
+TEST_F(Main_Frame, CloseWithoutPanesStillCloses)
+{
+    choose(ID_EXIT);
+    EXPECT_TRUE(pump_until([&] { return !frame; }));
 }
 
 namespace {
@@ -257,4 +271,44 @@ TEST(Frame_Icon, FrameCarriesTheIconFoundNextToTheProgram)
     install_directory = "";
     set_application_path("");
     pump_until([&] { return !with_icon && !without_icon; });
+}
+
+TEST_F(Main_Frame, MediatorsForwardOnlyToPresentPanes)
+{
+    Video_Entry video;
+    video.title = "t";
+    // No pane yet: every mediator does nothing.
+    frame->search_videos("q", 1, 0);
+    frame->search_author("a", 1);
+    frame->show_results("r", {video}, 1, 2);
+    frame->play_video(video);
+    frame->add_bookmark(video);
+    frame->download_video("u", "t");
+
+    std::vector<std::string> calls;
+    Pane_Targets& targets = frame->pane_targets();
+    targets.search_videos = [&](const std::string& q, int start, int order) {
+        calls.push_back("search " + q + " " + std::to_string(start) + " " + std::to_string(order));
+    };
+    targets.search_author = [&](const std::string& a, int start) {
+        calls.push_back("author " + a + " " + std::to_string(start));
+    };
+    targets.show_results = [&](const std::string& r, const std::vector<Video_Entry>& results,
+                               int page, int total) {
+        calls.push_back("results " + r + " " + results.at(0).title + " " + std::to_string(page) +
+                        " " + std::to_string(total));
+    };
+    targets.play_video = [&](const Video_Entry& v) { calls.push_back("play " + v.title); };
+    targets.add_bookmark = [&](const Video_Entry& v) { calls.push_back("bookmark " + v.title); };
+    targets.download_video = [&](const std::string& u, const std::string& t) {
+        calls.push_back("download " + u + " " + t);
+    };
+    frame->search_videos("q", 51, 2);
+    frame->search_author("a", 1);
+    frame->show_results("r", {video}, 1, 2);
+    frame->play_video(video);
+    frame->add_bookmark(video);
+    frame->download_video("u", "t");
+    EXPECT_EQ(calls, (std::vector<std::string>{"search q 51 2", "author a 1", "results r t 1 2",
+                                               "play t", "bookmark t", "download u t"}));
 }

@@ -1,0 +1,118 @@
+// The frame's mediators and the commands of its menus and toolbar.
+
+#include "app/corvid_frame.h"
+
+#include "app/service_address.h"
+#include "client/video_entry.h"
+#include "client/youtube_client.h"
+#include "core/text/toolkit_text.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+void Corvid_Frame::search_videos(const std::string& query, int start_index, int order)
+{
+    if (targets.search_videos)
+        targets.search_videos(query, start_index, order);
+}
+
+void Corvid_Frame::search_author(const std::string& author, int start_index)
+{
+    if (targets.search_author)
+        targets.search_author(author, start_index);
+}
+
+void Corvid_Frame::show_results(const std::string& title, const std::vector<Video_Entry>& results,
+                                int page, int total)
+{
+    if (targets.show_results)
+        targets.show_results(title, results, page, total);
+}
+
+void Corvid_Frame::play_video(const Video_Entry& video)
+{
+    if (targets.play_video)
+        targets.play_video(video);
+}
+
+void Corvid_Frame::add_bookmark(const Video_Entry& video)
+{
+    if (targets.add_bookmark)
+        targets.add_bookmark(video);
+}
+
+void Corvid_Frame::download_video(const std::string& url, const std::string& title)
+{
+    if (targets.download_video)
+        targets.download_video(url, title);
+}
+
+namespace {
+
+std::string clipboard_text()
+{
+    wxClipboard* clipboard = wxTheClipboard;
+    if (!clipboard || !clipboard->Open())
+        return std::string();
+    std::string text;
+    if (clipboard->IsSupported(wxDF_UNICODETEXT)) {
+        wxTextDataObject data;
+        if (clipboard->GetData(data))
+            text = utf8_from_wx_string(data.GetText());
+    }
+    clipboard->Close();
+    return text;
+}
+
+} // namespace
+
+void Corvid_Frame::open_url()
+{
+    wxTextEntryDialog dialog(nullptr, _("Please input YouTube video URL:"), _("YouTube URL"),
+                             wx_string_from_utf8(default_address_from(clipboard_text())),
+                             wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    const std::string address = utf8_from_wx_string(dialog.GetValue());
+
+    if (!is_service_address(address)) {
+        wxMessageBox(_("Support YouTube only"), _("YouTube URL"), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+
+    Video_Entry video;
+    std::string video_id;
+    if (watch_page_video_id(address, video_id)) {
+        // Blocks the GUI thread until the lookup ends.
+        YouTube_Client client;
+        std::vector<Video_Entry> results;
+        int total = 0;
+        if (client.search_videos(video_id, 1, ORDER_VIEW_COUNT, results, total) && !results.empty())
+            video = results.front();
+    }
+    video.video_url = address;
+    play_video(video);
+}
+
+void Corvid_Frame::open_file()
+{
+    wxFileDialog dialog(this, wx_string_from_utf8(utf8_cut(_("Open FLV file").utf8_string(), 255)),
+                        wxString(), wxString(),
+                        wxString::FromUTF8("Flash Video (*.flv)|*.flv|All files (*.*)|*.*;*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                        wxString::FromUTF8("filedlg"));
+    dialog.SetFilterIndex(0);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    Video_Entry video;
+    video.video_url = "file:///" + utf8_from_wx_string(dialog.GetPath());
+    play_video(video);
+}
+
+// The update window comes with the updater; until then there is nothing to show.
+void Corvid_Frame::check_update()
+{
+}

@@ -1,0 +1,190 @@
+#include "app/corvid_frame.h"
+#include "client/client_settings.h"
+#include "client/video_entry.h"
+#include "service/stand_in_service.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
+#include <wx/weakref.h>
+
+namespace {
+
+wxString wx(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// Answers the address dialog: notes the text it offered, types `typed`.
+class Type_Address : public wxExpectModalBase<wxTextEntryDialog, Type_Address> {
+public:
+    Type_Address(const std::string& typed, std::string* offered = nullptr, int answer = wxID_OK)
+        : typed(typed), offered(offered), answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        if (offered)
+            *offered = dialog->GetValue().utf8_string();
+        dialog->SetValue(wx(typed));
+        return answer;
+    }
+
+private:
+    std::string typed;
+    std::string* offered;
+    int answer;
+};
+
+// Picks `path` in the file dialog.
+class Choose_File : public wxExpectModalBase<wxFileDialog, Choose_File> {
+public:
+    explicit Choose_File(const std::string& path) : path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        // The native chooser selects a file once it has read the folder.
+        dialog->SetPath(wx(path));
+        pump_until([&] { return dialog->GetPath() == wx(path); });
+        return wxID_OK;
+    }
+
+private:
+    std::string path;
+};
+
+void set_clipboard(const std::string& text)
+{
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wx(text)));
+    wxTheClipboard->Close();
+}
+
+class Frame_Commands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        Client_Settings settings;
+        settings.FEED_HOST = service.host();
+        settings.WEB_HOST = service.host();
+        set_client_settings(settings);
+        frame = new Corvid_Frame(wx("Corvid"));
+        frame->pane_targets().play_video = [this](const Video_Entry& video) { played.push_back(video); };
+        set_clipboard("");
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pump_until([&] { return !frame; });
+        set_client_settings(Client_Settings());
+    }
+
+    Stand_In_Service service;
+    wxWeakRef<Corvid_Frame> frame;
+    std::vector<Video_Entry> played;
+};
+
+} // namespace
+
+TEST_F(Frame_Commands, OpenUrlRefusesOtherHostsWithoutARequest)
+{
+    const char* refused[] = {
+        "",
+        "http://youtube.com/watch?v=x",
+        "http://evil.example?.www.youtube.com/",
+        "http://youtube.com@evil.example/",
+        "ftp://www.youtube.com/watch?v=x",
+    };
+    for (const char* address : refused) {
+        SCOPED_TRACE(address);
+        wxTEST_DIALOG(frame->open_url(), Type_Address(address),
+                      wxExpectModal<wxMessageDialog>(wxOK).Describe(wxASCII_STR("Support YouTube only")));
+    }
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
+{
+    const std::string id = service.video_ids().at(0);
+    const std::string typed = "http://www.youtube.com/watch?v=" + id + "&feature=related";
+    wxTEST_DIALOG(frame->open_url(), Type_Address(typed));
+
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].target,
+              "/feeds/api/videos?vq=" + id + "&start-index=1&orderby=viewCount&format=5&max-results=50");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].video_url, typed);
+    EXPECT_FALSE(played[0].title.empty()) << "the first search result's fields are kept";
+}
+
+TEST_F(Frame_Commands, OpenUrlWithoutLookup)
+{
+    struct Case {
+        const char* typed;
+    } cases[] = {
+        {"http://www.youtube.com/v/abc"},          // not a watch page
+        {"http://www.youtube.com/watch?x=1"},      // no "v"
+    };
+    for (const Case& c : cases) {
+        played.clear();
+        wxTEST_DIALOG(frame->open_url(), Type_Address(c.typed));
+        ASSERT_EQ(played.size(), 1u) << c.typed;
+        Video_Entry only_address;
+        only_address.video_url = c.typed;
+        EXPECT_EQ(played[0].video_url, only_address.video_url);
+        EXPECT_EQ(played[0].title, "");
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Frame_Commands, OpenUrlCancelDoesNothing)
+{
+    wxTEST_DIALOG(frame->open_url(),
+                  Type_Address("http://www.youtube.com/v/abc", nullptr, wxID_CANCEL));
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(Frame_Commands, OpenUrlOffersTheClipboardText)
+{
+    struct Case {
+        std::string clipboard, offered;
+    } cases[] = {
+        {"look: http://www.youtube.com/watch?v=a !", "look: http://www.youtube.com/watch?v=a !"},
+        {"https://x.example/", "https://x.example/"},
+        {"no address here", ""},
+    };
+    for (const Case& c : cases) {
+        set_clipboard(c.clipboard);
+        std::string offered = "<not asked>";
+        wxTEST_DIALOG(frame->open_url(), Type_Address("", &offered, wxID_CANCEL));
+        EXPECT_EQ(offered, c.offered) << c.clipboard;
+    }
+}
+
+TEST_F(Frame_Commands, OpenFilePlaysTheChosenPath)
+{
+    Temp_Dir dir;
+    const std::string path = dir / "clip ä.flv";
+    ASSERT_TRUE(write_file(path, "FLV"));
+    wxTEST_DIALOG(frame->open_file(), Choose_File(path));
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].video_url, "file:///" + path);
+}
+
+TEST_F(Frame_Commands, OpenFileCancelDoesNothing)
+{
+    wxTEST_DIALOG(frame->open_file(), wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
+    EXPECT_TRUE(played.empty());
+}
