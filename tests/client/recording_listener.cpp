@@ -44,24 +44,24 @@ void Recording_Listener::on_start_index(int index)
 
 void Recording_Listener::on_entry(const Video_Entry& entry)
 {
+    if (entry_hook)
+        entry_hook(entry);
     {
         std::lock_guard<std::mutex> lock(mutex);
         kept.push_back(entry);
     }
     record("entry " + entry.id);
-    if (entry_hook)
-        entry_hook(entry);
 }
 
 void Recording_Listener::on_finished(int status)
 {
+    if (finished_hook)
+        finished_hook();
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++finished;
     }
     record("finished " + std::to_string(status));
-    if (finished_hook)
-        finished_hook();
 }
 
 std::vector<std::string> Recording_Listener::calls() const

@@ -29,7 +29,8 @@ public:
     bool wait_for_calls(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(30));
     bool wait_for_finished(int count = 1, std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
-    // Run inside the matching call, on the calling thread, after it is recorded.
+    // Run inside the matching call, on the calling thread, before it is
+    // recorded: a waiter that sees the call also sees what the hook did.
     std::function<void(const Video_Entry&)> entry_hook;
     std::function<void()> finished_hook;
 

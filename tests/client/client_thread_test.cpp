@@ -1,0 +1,132 @@
+#include "client/youtube_client_thread.h"
+#include "tests/client/recording_listener.h"
+#include "tests/client/service_fixture.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using Client_Thread = Service_Test;
+using Clock = std::chrono::steady_clock;
+
+// Posts until the worker, finishing its last request, takes the new one.
+bool post_when_idle(const std::function<bool()>& post)
+{
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!post()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(Client_Thread, RunsRequestPostedAtOnce)
+{
+    Recording_Listener listener;
+    YouTube_Client_Thread worker(&listener);
+    ASSERT_TRUE(worker.request_standard_feed("most_popular", 1));
+    ASSERT_TRUE(listener.wait_for_finished());
+    std::vector<std::string> calls = listener.calls();
+    EXPECT_EQ(calls.front(), "status Get Feed....");
+    EXPECT_EQ(calls.back(), "finished 0");
+    EXPECT_GT(listener.entries().size(), 0u);
+    EXPECT_EQ(targets(), std::vector<std::string>{
+                             "/feeds/api/standardfeeds/most_popular?start-index=1&format=5&max-results=50"});
+
+    ASSERT_TRUE(post_when_idle([&] { return worker.request_user_videos(listener.entries()[0].author_name, 51); }));
+    ASSERT_TRUE(listener.wait_for_finished(2));
+    ASSERT_TRUE(post_when_idle([&] { return worker.request_search("x y", 1, ORDER_RATING); }));
+    ASSERT_TRUE(listener.wait_for_finished(3));
+    std::vector<std::string> seen = targets();
+    ASSERT_EQ(seen.size(), 3u);
+    const std::string uploads_end = "/uploads?start-index=51&max-results=50";
+    ASSERT_GE(seen[1].size(), uploads_end.size());
+    EXPECT_EQ(seen[1].substr(seen[1].size() - uploads_end.size()), uploads_end);
+    EXPECT_EQ(seen[2], "/feeds/api/videos?vq=x%20y&start-index=1&orderby=rating&format=5&max-results=50");
+}
+
+TEST_F(Client_Thread, RefusesPostingsWhileBusy)
+{
+    Body_Pacing stall;
+    stall.stall_after_first_piece = true;
+    service.pace_responses("/feeds/api/videos", stall);
+    Recording_Listener listener;
+    YouTube_Client_Thread worker(&listener);
+    ASSERT_TRUE(worker.request_search("", 1, 3));
+    ASSERT_TRUE(listener.wait_for_calls(4)); // the search is under way
+    EXPECT_FALSE(worker.request_search("other", 1, 3));
+    EXPECT_FALSE(worker.request_standard_feed("top_rated", 1));
+    EXPECT_FALSE(worker.request_user_videos("someone", 1));
+    EXPECT_FALSE(worker.request_login("a@example", "password"));
+
+    // Stopping the service ends the stalled search; the refused postings
+    // were never run and the running search kept its arguments.
+    service.stop();
+    ASSERT_TRUE(listener.wait_for_finished());
+    std::vector<std::string> seen = targets();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50");
+}
+
+TEST_F(Client_Thread, PostingFromTheListenerIsRefused)
+{
+    Recording_Listener listener;
+    YouTube_Client_Thread worker(&listener);
+    std::vector<bool> accepted;
+    listener.finished_hook = [&] { accepted.push_back(worker.request_standard_feed("top_rated", 1)); };
+    ASSERT_TRUE(worker.request_search("", 1, 3));
+    ASSERT_TRUE(listener.wait_for_finished());
+    // Once the worker is idle again a posting is accepted.
+    ASSERT_TRUE(post_when_idle([&] { return worker.request_search("", 51, 3); }));
+    ASSERT_TRUE(listener.wait_for_finished(2));
+    listener.finished_hook = nullptr;
+    EXPECT_EQ(accepted, (std::vector<bool>{false, false}));
+}
+
+TEST_F(Client_Thread, DestroyingIdleWorkerRunsNothing)
+{
+    Recording_Listener listener;
+    {
+        YouTube_Client_Thread worker(&listener);
+    }
+    EXPECT_TRUE(listener.calls().empty());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Client_Thread, DestroyingWorkerEndsStalledRequest)
+{
+    Body_Pacing stall;
+    stall.stall_after_first_piece = true;
+    service.pace_responses("/feeds/api/standardfeeds/", stall);
+    Recording_Listener listener;
+    auto worker = std::make_unique<YouTube_Client_Thread>(&listener);
+    ASSERT_TRUE(worker->request_standard_feed("top_rated", 1));
+    ASSERT_TRUE(listener.wait_for_calls(4));
+
+    auto start = Clock::now();
+    worker.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    std::vector<std::string> calls = listener.calls();
+    EXPECT_EQ(calls.back(), "finished 0");
+}
+
+TEST_F(Client_Thread, LoginRunsOnTheWorkerAndForgetsThePassword)
+{
+    Recording_Listener listener;
+    YouTube_Client_Thread worker(&listener);
+    ASSERT_TRUE(worker.request_login(Stand_In_Service::account_email, Stand_In_Service::account_password));
+    // The login tells no listener: the next posting shows when it has ended.
+    ASSERT_TRUE(post_when_idle([&] { return worker.request_standard_feed("top_rated", 1); }));
+    ASSERT_TRUE(listener.wait_for_finished());
+    std::vector<Logged_Request> seen = service.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].target, "/accounts/ClientLogin");
+    EXPECT_NE(seen[0].body.find("Passwd=s3cret%2Bpass&"), std::string::npos);
+    EXPECT_EQ(listener.calls().front(), "status Get Feed....");
+}
+
+} // namespace
