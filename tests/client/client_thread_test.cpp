@@ -3,7 +3,10 @@
 #include "tests/client/service_fixture.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -96,21 +99,68 @@ TEST_F(Client_Thread, DestroyingIdleWorkerRunsNothing)
     EXPECT_TRUE(service.requests().empty());
 }
 
-TEST_F(Client_Thread, DestroyingWorkerEndsStalledRequest)
+// A feed host that sends the start of a document and then falls silent
+// until it is destroyed: nothing reaches the client to wake it up.
+class Silent_Feed_Host {
+public:
+    Silent_Feed_Host()
+    {
+        server.Get("/feeds/api/standardfeeds/top_rated", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                100000, "application/atom+xml", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset == 0) {
+                        static const char start[] =
+                            "<?xml version='1.0'?><feed><entry><id>first</id></entry><entry><id>";
+                        sink.write(start, sizeof start - 1);
+                        return true;
+                    }
+                    std::unique_lock<std::mutex> lock(mutex);
+                    released.wait(lock, [this] { return release; });
+                    return false;
+                });
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~Silent_Feed_Host()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+        server.stop();
+        thread.join();
+    }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+
+private:
+    httplib::Server server;
+    int port = -1;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+};
+
+TEST(Client_Thread_Stop, DestroyingWorkerEndsStalledRequest)
 {
-    Body_Pacing stall;
-    stall.stall_after_first_piece = true;
-    service.pace_responses("/feeds/api/standardfeeds/", stall);
+    Silent_Feed_Host silent;
+    Client_Settings settings;
+    settings.FEED_HOST = silent.host();
+    set_client_settings(settings);
     Recording_Listener listener;
     auto worker = std::make_unique<YouTube_Client_Thread>(&listener);
     ASSERT_TRUE(worker->request_standard_feed("top_rated", 1));
-    ASSERT_TRUE(listener.wait_for_calls(4));
+    ASSERT_TRUE(listener.wait_for_calls(2)); // status, first entry: the transfer is under way
 
     auto start = Clock::now();
     worker.reset();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
-    std::vector<std::string> calls = listener.calls();
-    EXPECT_EQ(calls.back(), "finished 0");
+    set_client_settings(Client_Settings());
+    EXPECT_EQ(listener.calls(), (std::vector<std::string>{"status Get Feed....", "entry first",
+                                                          "finished 0"}));
 }
 
 TEST_F(Client_Thread, LoginRunsOnTheWorkerAndForgetsThePassword)
