@@ -3,6 +3,7 @@
 #include "app/corvid_frame.h"
 #include "app/native_window.h"
 #include "app/startup_environment.h"
+#include "client/client_settings.h"
 #include "core/os/instance.h"
 #include "core/os/network.h"
 #include "core/os/paths.h"
@@ -63,6 +64,7 @@ int Corvid_App::OnExit()
 void Corvid_App::init_environment()
 {
     init_network();
+    load_client_settings(); // fixed before the first worker thread starts
     install_dir = read_install_dir();
     derive_home_directory();
 }

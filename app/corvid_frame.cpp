@@ -2,6 +2,8 @@
 
 #include "app/frame_icon.h"
 #include "app/startup_environment.h"
+#include "app/toolbar/toolbar_panel.h"
+#include "app/toolbar/toolbar_tools.h"
 
 #include <wx/menu.h>
 
@@ -23,7 +25,27 @@ Corvid_Frame::Corvid_Frame(const wxString& title)
     Bind(wxEVT_CLOSE_WINDOW, &Corvid_Frame::on_close, this, GetId());
     Bind(wxEVT_IDLE, &Corvid_Frame::on_idle, this);
 
+    create_panes();
+    create_tools();
     aui_manager.Update();
+}
+
+// Each pane's window is created with the frame as its parent and docked at
+// once in its place.
+void Corvid_Frame::create_panes()
+{
+    toolbar_panel = new Toolbar_Panel(this, this);
+    aui_manager.AddPane(toolbar_panel, frame_pane_info(Frame_Pane::TOOLBAR));
+}
+
+void Corvid_Frame::create_tools()
+{
+    toolbar_panel->add_tool(new Disk_Toolbar_Tool(this));
+    toolbar_panel->add_tool(new Open_URL_Toolbar_Tool(this));
+    toolbar_panel->add_tool(new Download_Toolbar_Tool(this));
+    toolbar_panel->add_tool(new Video_Box_Toolbar_Tool(this));
+    toolbar_panel->add_tool(new Video_List_Toolbar_Tool(this));
+    toolbar_panel->add_tool(new About_Toolbar_Tool(this));
 }
 
 Corvid_Frame::~Corvid_Frame()

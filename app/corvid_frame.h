@@ -10,6 +10,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+class Toolbar_Panel;
 struct Video_Entry;
 
 // Menu command ids.
@@ -62,6 +63,7 @@ public:
     void check_update();
 
     Pane_Targets& pane_targets() { return targets; }
+    Toolbar_Panel* get_toolbar_panel() const { return toolbar_panel; }
 
     // Each shows its pane when hidden and hides it when shown; nothing
     // happens while the pane does not exist.
@@ -78,6 +80,10 @@ private:
     void on_idle(wxIdleEvent& event);
     void on_exit(wxCommandEvent& event);
 
+    void create_panes();
+    void create_tools();
+
     wxAuiManager aui_manager;
+    Toolbar_Panel* toolbar_panel = nullptr;
     Pane_Targets targets;
 };

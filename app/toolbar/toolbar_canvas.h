@@ -21,6 +21,8 @@ public:
     // before the window is shown.
     void add_tool(Toolbar_Tool* tool);
 
+    const std::vector<Toolbar_Tool*>& get_tools() const { return tools; }
+
     // Draws onto `dc` the tools that the rectangles of `region` touch.
     void paint(wxDC& dc, const wxRegion& region);
 

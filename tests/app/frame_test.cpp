@@ -163,10 +163,13 @@ TEST_F(Main_Frame, ViewItemsToggleTheirPanes)
 
 TEST_F(Main_Frame, TogglesWithoutTheirPaneDoNothing)
 {
+    const size_t panes = manager().GetAllPanes().GetCount();
     choose(ID_VIEW_VIDEO_BOX);
     frame->toggle_video_list_pane();
     frame->toggle_download_pane();
-    EXPECT_EQ(manager().GetAllPanes().GetCount(), 0u);
+    EXPECT_EQ(manager().GetAllPanes().GetCount(), panes);
+    for (Frame_Pane place : {Frame_Pane::VIDEO_BOX, Frame_Pane::VIDEO_LIST, Frame_Pane::VIDEO_DOWNLOAD})
+        EXPECT_FALSE(manager().GetPane(wx(frame_pane_name(place))).IsOk());
 }
 
 TEST_F(Main_Frame, CloseStopsDownloadsThenPlayersAndIsNeverVetoed)

@@ -325,13 +325,7 @@ protected:
             manager().AddPane(new wxPanel(frame), frame_pane_info(place));
         manager().Update();
 
-        toolbar = new Toolbar_Panel(frame, frame);
-        toolbar->add_tool(new Disk_Toolbar_Tool(frame));
-        toolbar->add_tool(new Open_URL_Toolbar_Tool(frame));
-        toolbar->add_tool(new Download_Toolbar_Tool(frame));
-        toolbar->add_tool(new Video_Box_Toolbar_Tool(frame));
-        toolbar->add_tool(new Video_List_Toolbar_Tool(frame));
-        toolbar->add_tool(new About_Toolbar_Tool(frame));
+        toolbar = frame->get_toolbar_panel();
     }
     void TearDown() override
     {
@@ -353,6 +347,21 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Frame_Toolbar, FrameDocksItsToolbarWithTheSixToolsInOrder)
+{
+    wxAuiPaneInfo& pane = manager().GetPane(wx("Toolbar"));
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_EQ(pane.window, toolbar);
+    std::vector<std::string> labels;
+    for (Toolbar_Tool* tool : toolbar->get_canvas()->get_tools()) {
+        std::string label;
+        tool->get_label(label);
+        labels.push_back(label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Disk", "Open URL", "Download", "Video Box",
+                                                "Video List", "About"}));
+}
 
 TEST_F(Frame_Toolbar, ViewToolsToggleTheirPanes)
 {
