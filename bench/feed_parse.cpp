@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <expat.h>
 #include <fstream>
@@ -164,6 +165,9 @@ int main(int argc, char** argv)
 #ifndef NDEBUG
     std::printf("note: not a Release build, figures are not meaningful\n");
 #endif
+    if (!std::getenv("TZ"))
+        std::printf("note: TZ is unset, so each published time costs the C library a check of "
+                    "/etc/localtime\n");
     std::printf("%-36s %9s %12s %12s %7s\n", "document", "bytes", "client MB/s", "expat MB/s",
                 "ratio");
     double client_total_seconds = 0;

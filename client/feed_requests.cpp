@@ -7,6 +7,14 @@ namespace {
 const char* const SEARCH_STATUS = "Search....";
 const char* const FEED_STATUS = "Get Feed....";
 
+// The result-list forms report the feed's total only for a request that succeeded.
+bool keep_total(bool succeeded, int feed_total, int& total)
+{
+    if (succeeded)
+        total = feed_total;
+    return succeeded;
+}
+
 } // namespace
 
 bool YouTube_Client::run_feed_request(const std::string& address, const char* status,
@@ -39,13 +47,6 @@ size_t YouTube_Client::on_curl_write(char* block, size_t size, size_t count, voi
     return static_cast<YouTube_Client*>(client)->feed_xml(block, size * count);
 }
 
-bool YouTube_Client::store_total(bool succeeded, int total_results, int& total)
-{
-    if (succeeded)
-        total = total_results;
-    return succeeded;
-}
-
 bool YouTube_Client::search_videos(const std::string& query, int start_index, int order,
                                    YouTube_Client_Event* request_listener,
                                    std::vector<Video_Entry>* request_results)
@@ -64,7 +65,7 @@ bool YouTube_Client::search_videos(const std::string& query, int start_index, in
                                    std::vector<Video_Entry>& request_results, int& total)
 {
     bool succeeded = search_videos(query, start_index, order, nullptr, &request_results);
-    return store_total(succeeded, total_results, total);
+    return keep_total(succeeded, total_results, total);
 }
 
 bool YouTube_Client::get_standard_feed(const std::string& feed_id, int start_index,
@@ -85,7 +86,7 @@ bool YouTube_Client::get_standard_feed(const std::string& feed_id, int start_ind
                                        std::vector<Video_Entry>& request_results, int& total)
 {
     bool succeeded = get_standard_feed(feed_id, start_index, nullptr, &request_results);
-    return store_total(succeeded, total_results, total);
+    return keep_total(succeeded, total_results, total);
 }
 
 bool YouTube_Client::get_user_videos(const std::string& user, int start_index,
@@ -106,5 +107,5 @@ bool YouTube_Client::get_user_videos(const std::string& user, int start_index,
                                      std::vector<Video_Entry>& request_results, int& total)
 {
     bool succeeded = get_user_videos(user, start_index, nullptr, &request_results);
-    return store_total(succeeded, total_results, total);
+    return keep_total(succeeded, total_results, total);
 }

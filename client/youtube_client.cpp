@@ -12,13 +12,15 @@ YouTube_Client::~YouTube_Client()
 
 void YouTube_Client::get_standard_feeds(std::vector<Standard_Feed>& feeds)
 {
-    static const Standard_Feed table[] = {
+    // Plain texts: nothing here is destroyed while the process exits.
+    static const char* const table[][2] = {
         {"top_rated", "Top Rated"},         {"top_favorites", "Top Favorites"},
         {"most_viewed", "Most Viewed"},     {"most_popular", "Most Popular"},
         {"most_recent", "Most Recent"},     {"most_discussed", "Most Discussed"},
         {"most_linked", "Most Linked"},     {"most_responded", "Most Responded"},
     };
-    feeds.insert(feeds.end(), std::begin(table), std::end(table));
+    for (const auto& feed : table)
+        feeds.push_back({feed[0], feed[1]});
 }
 
 namespace {

@@ -95,7 +95,6 @@ public:
 private:
     bool run_feed_request(const std::string& address, const char* status,
                           YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
-    static bool store_total(bool succeeded, int total_results, int& total);
 
     static size_t on_curl_write(char* block, size_t size, size_t count, void* client);
     static size_t on_discard_reply(char* block, size_t size, size_t count, void* client);

@@ -10,6 +10,8 @@
 
 class YouTube_Client_Event {
 public:
+    virtual ~YouTube_Client_Event() = default;
+
     virtual void on_status(const std::string& text) = 0;
     virtual void on_total_results(int total) = 0;
     virtual void on_start_index(int index) = 0;
@@ -18,8 +20,4 @@ public:
     virtual void on_entry(const Video_Entry& entry) = 0;
     // Always 0, whatever the outcome.
     virtual void on_finished(int status) = 0;
-
-protected:
-    // Implementations are created and destroyed through their own type.
-    ~YouTube_Client_Event() = default;
 };

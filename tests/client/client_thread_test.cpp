@@ -163,7 +163,7 @@ TEST(Client_Thread_Stop, DestroyingWorkerEndsStalledRequest)
                                                           "finished 0"}));
 }
 
-TEST_F(Client_Thread, LoginRunsOnTheWorkerAndForgetsThePassword)
+TEST_F(Client_Thread, LoginRunsOnTheWorker)
 {
     Recording_Listener listener;
     YouTube_Client_Thread worker(&listener);
