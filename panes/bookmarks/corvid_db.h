@@ -1,0 +1,57 @@
+#pragma once
+// The user's bookmarks: an ordered list of entries, kept in memory and in
+// "bookmark.xml" in the configuration directory. Used on the GUI thread
+// only. Nothing saves on its own: the caller saves after each change.
+
+#include "panes/bookmarks/bookmark_entry.h"
+
+#include <string>
+#include <vector>
+
+// The longest text of one value in the bookmark file, in bytes.
+constexpr size_t BOOKMARK_TEXT_MAX = 4095;
+
+class Corvid_DB {
+public:
+    // Reads the bookmark file of the configuration directory.
+    Corvid_DB();
+    virtual ~Corvid_DB() = default;
+    Corvid_DB(const Corvid_DB&) = default;
+    Corvid_DB& operator=(const Corvid_DB&) = default;
+
+    // Appends the entries of the file at `path`; false when it cannot be
+    // opened. A file that is not read whole (malformed, or a read error) is
+    // never replaced by a later write: a malformed one is first copied
+    // aside, and one that cannot be copied or read stays refused.
+    bool load(const char* path);
+
+    // Replaces the file at `path` whole with every entry; false, with the
+    // old file as it was, when that fails or the file is refused.
+    bool write(const char* path);
+    bool save();
+
+    int count() const;
+    // False when `index` is outside the list.
+    bool get(int index, Bookmark_Entry* out) const;
+    // Appends a copy; returns its position.
+    int add(const Bookmark_Entry& entry);
+    // The later entries move up one place; false when `index` is outside.
+    bool remove(int index);
+
+    // The form of one text value in the file: quoted-printable, then
+    // escaped for XML, at most BOOKMARK_TEXT_MAX bytes. A value too long
+    // for that is cut between two of its characters, so no character and
+    // no entity is ever split.
+    static std::string escape_text(const std::string& text);
+
+private:
+    // The whole file for the current entries.
+    std::string document() const;
+    // Refuses, from now on, any write over `path`.
+    void refuse_writes_over(const std::string& path);
+
+    std::vector<Bookmark_Entry> entries;
+    std::string path;
+    // Files read only in part, which a write must not destroy.
+    std::vector<std::string> refused_paths;
+};
