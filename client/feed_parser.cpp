@@ -111,16 +111,16 @@ size_t YouTube_Client::feed_xml(const char* block, size_t length)
 {
     size_t left = parser ? length : 0;
     while (left > 0) {
-        int piece = static_cast<int>(left < INT_MAX ? left : INT_MAX);
-        if (XML_Parse(parser, block, piece, 0) == XML_STATUS_ERROR) {
+        int chunk = static_cast<int>(left < INT_MAX ? left : INT_MAX);
+        if (XML_Parse(parser, block, chunk, 0) == XML_STATUS_ERROR) {
             std::printf("%s at line %u, column %u\n", XML_ErrorString(XML_GetErrorCode(parser)),
                         static_cast<unsigned>(XML_GetCurrentLineNumber(parser)),
                         static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)));
             std::fflush(nullptr);
             break;
         }
-        block += piece;
-        left -= piece;
+        block += chunk;
+        left -= chunk;
     }
     return length;
 }
@@ -146,9 +146,9 @@ void XMLCALL YouTube_Client::on_xml_end(void* client, const XML_Char* name)
     static_cast<YouTube_Client*>(client)->end_element(name);
 }
 
-void XMLCALL YouTube_Client::on_xml_text(void* client, const XML_Char* piece, int length)
+void XMLCALL YouTube_Client::on_xml_text(void* client, const XML_Char* chunk, int length)
 {
-    static_cast<YouTube_Client*>(client)->append_text(piece, static_cast<size_t>(length));
+    static_cast<YouTube_Client*>(client)->append_text(chunk, static_cast<size_t>(length));
 }
 
 void YouTube_Client::start_element(const char* name, const char** attributes)
@@ -205,13 +205,13 @@ void YouTube_Client::read_thumbnail(const char** attributes)
     entry.thumbnail_url = attribute(attributes, "url");
 }
 
-void YouTube_Client::append_text(const char* piece, size_t length)
+void YouTube_Client::append_text(const char* chunk, size_t length)
 {
     if (!state_elements[parse_state].collects_text)
         return;
     // What does not fit is dropped, cut on a character boundary.
-    size_t kept = utf8_prefix_length(piece, length, TEXT_CAPACITY - text_length);
-    std::memcpy(text + text_length, piece, kept);
+    size_t kept = utf8_prefix_length(chunk, length, TEXT_CAPACITY - text_length);
+    std::memcpy(text + text_length, chunk, kept);
     text_length += kept;
     text[text_length] = '\0';
 }

@@ -101,11 +101,11 @@ private:
     static size_t on_login_reply(char* block, size_t size, size_t count, void* client);
     static void XMLCALL on_xml_start(void* client, const XML_Char* name, const XML_Char** attributes);
     static void XMLCALL on_xml_end(void* client, const XML_Char* name);
-    static void XMLCALL on_xml_text(void* client, const XML_Char* piece, int length);
+    static void XMLCALL on_xml_text(void* client, const XML_Char* chunk, int length);
 
     void start_element(const char* name, const char** attributes);
     void end_element(const char* name);
-    void append_text(const char* piece, size_t length);
+    void append_text(const char* chunk, size_t length);
     void hand_over_entry();
     void read_media_content(const char** attributes);
     void read_thumbnail(const char** attributes);

@@ -158,7 +158,7 @@ TEST_F(Feed_Requests, FailedRequestsGiveOnlyStatusAndFinished)
     EXPECT_EQ(unreachable.calls(), feed_calls);
 }
 
-TEST_F(Feed_Requests, FeedSentInPiecesGivesTheSameCalls)
+TEST_F(Feed_Requests, FeedSentInSmallBlocksGivesTheSameCalls)
 {
     YouTube_Client client;
     Recording_Listener whole;
@@ -168,11 +168,11 @@ TEST_F(Feed_Requests, FeedSentInPiecesGivesTheSameCalls)
     pacing.piece_size = 700;
     pacing.pause = std::chrono::milliseconds(1);
     service.pace_responses("/feeds/api/standardfeeds/", pacing);
-    Recording_Listener pieces;
-    ASSERT_TRUE(client.get_standard_feed("top_rated", 1, &pieces));
-    EXPECT_EQ(pieces.calls(), whole.calls());
-    EXPECT_EQ(describe(pieces.entries()), describe(whole.entries()));
-    EXPECT_GT(pieces.entries().size(), 3u);
+    Recording_Listener paced;
+    ASSERT_TRUE(client.get_standard_feed("top_rated", 1, &paced));
+    EXPECT_EQ(paced.calls(), whole.calls());
+    EXPECT_EQ(describe(paced.entries()), describe(whole.entries()));
+    EXPECT_GT(paced.entries().size(), 3u);
 }
 
 // The first entries reach the listener while the rest of the document has
