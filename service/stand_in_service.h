@@ -62,6 +62,18 @@ public:
 
     // The catalogue's video ids, in catalogue order.
     std::vector<std::string> video_ids() const;
+    // The ids of the videos whose sound is `codec`: "mp3", "nellymoser",
+    // "pcm" or "adpcm"; in catalogue order.
+    std::vector<std::string> video_ids_with_sound(const std::string& codec) const;
+    // The FLV file "/get_video" serves for `id`; empty for an unknown id.
+    std::string video_file(const std::string& id) const;
+    // The access token of `id` as "/get_video" wants it (unescaped); it
+    // holds characters that must be escaped in a query. Empty when unknown.
+    std::string video_token(const std::string& id) const;
+
+    // The one account the login endpoint knows.
+    static constexpr const char* account_email = "tester@corvid.example";
+    static constexpr const char* account_password = "s3cret+pass";
 
 private:
     struct Impl;

@@ -1,0 +1,26 @@
+#include "service/login_route.h"
+
+#include "service/stand_in_service.h"
+
+const char login_auth_token[] = "DQAAAIwAAAC7corvidStandInAuthToken0123456789";
+
+bool answer_login(const Service_Request& request, Service_Reply& reply)
+{
+    if (request.path != "/accounts/ClientLogin")
+        return false;
+    if (request.method != "POST") {
+        reply = text_reply(405, "Error=BadRequest");
+        return true;
+    }
+    Query form = parse_query(request.body);
+    bool known = query_value(form, "Email") == Stand_In_Service::account_email &&
+                 query_value(form, "Passwd") == Stand_In_Service::account_password;
+    if (!known) {
+        reply = text_reply(403, "Error=BadAuthentication");
+        return true;
+    }
+    reply = Service_Reply();
+    reply.body = std::string("SID=DQAAAIgAAADcorvidSession\nLSID=DQAAAIkAAADcorvidLongSession\nAuth=") +
+                 login_auth_token + "\n";
+    return true;
+}
