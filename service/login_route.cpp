@@ -2,7 +2,13 @@
 
 #include "service/stand_in_service.h"
 
-const char login_auth_token[] = "DQAAAIwAAAC7corvidStandInAuthToken0123456789";
+namespace {
+
+const char good_login_reply[] = "SID=DQAAAIgAAADcorvidSession\n"
+                                "LSID=DQAAAIkAAADcorvidLongSession\n"
+                                "Auth=DQAAAIwAAAC7corvidStandInAuthToken0123456789\n";
+
+} // namespace
 
 bool answer_login(const Service_Request& request, Service_Reply& reply)
 {
@@ -20,7 +26,6 @@ bool answer_login(const Service_Request& request, Service_Reply& reply)
         return true;
     }
     reply = Service_Reply();
-    reply.body = std::string("SID=DQAAAIgAAADcorvidSession\nLSID=DQAAAIkAAADcorvidLongSession\nAuth=") +
-                 login_auth_token + "\n";
+    reply.body = good_login_reply;
     return true;
 }

@@ -8,6 +8,3 @@
 
 // Answers a login request; false for any other path.
 bool answer_login(const Service_Request& request, Service_Reply& reply);
-
-// The token the "Auth=" line of a good login carries.
-extern const char login_auth_token[];

@@ -3,7 +3,6 @@
 // the same files): one FLV per sound codec and a few thumbnails, each
 // shared by many catalogue entries.
 
-#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>

@@ -23,7 +23,8 @@ struct Logged_Request {
     std::string body;
 };
 
-// How the bodies of matching responses are sent (test hooks).
+// How the bodies of matching responses are sent (test hooks). A stalled
+// body without a piece size sends half of itself first.
 struct Body_Pacing {
     size_t piece_size = 0;                      // 0: the whole body at once
     std::chrono::milliseconds pause{0};         // between pieces
