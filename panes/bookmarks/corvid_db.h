@@ -5,6 +5,7 @@
 
 #include "panes/bookmarks/bookmark_entry.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 

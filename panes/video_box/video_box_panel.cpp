@@ -1,0 +1,127 @@
+#include "panes/video_box/video_box_panel.h"
+
+#include "app/corvid_frame.h"
+#include "client/feed_addresses.h"
+#include "client/youtube_client_thread.h"
+#include "core/text/toolkit_text.h"
+#include "panes/bookmarks/corvid_db.h"
+#include "panes/video_box/video_box_client_event.h"
+#include "panes/video_box/youtube_item_data.h"
+
+#include <wx/sizer.h>
+
+Video_Box_Panel::Video_Box_Panel(wxWindow* parent, Corvid_Frame* frame)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              wxASCII_STR("panel")),
+      frame(frame)
+{
+    create_controls();
+    listener = std::make_unique<Video_Box_Client_Event>(this);
+    client_thread = std::make_unique<YouTube_Client_Thread>(listener.get());
+
+    root_item = tree->AddRoot(wxASCII_STR("Corvid"));
+    const wxTreeItemId feeds_item = tree->AppendItem(root_item, _("YouTube"));
+    tree->SetItemHasChildren(feeds_item);
+    std::vector<Standard_Feed> standard_feeds;
+    client_thread->get_standard_feeds(standard_feeds);
+    for (const Standard_Feed& feed : standard_feeds) {
+        feeds.insert(feed.feed_id);
+        tree->AppendItem(feeds_item, wx_string_from_utf8(feed.display_name), -1, -1,
+                         new wxYouTube_ItemData(feed.feed_id));
+    }
+    tree->Expand(feeds_item);
+
+    db = std::make_unique<Corvid_DB>();
+    bookmark_item = tree->AppendItem(root_item, _("Bookmark"));
+    tree->SetItemHasChildren(bookmark_item);
+    reload_bookmarks();
+    tree->Expand(bookmark_item);
+
+    Bind(wxEVT_MENU, &Video_Box_Panel::on_delete_bookmark, this, ID_DELETE_BOOKMARK);
+}
+
+// The worker ends before anything it could reach goes; results it posted
+// and that were not shown yet go with the pane.
+Video_Box_Panel::~Video_Box_Panel()
+{
+    stop();
+}
+
+void Video_Box_Panel::create_controls()
+{
+    tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT,
+                          wxDefaultValidator, wxASCII_STR("treeCtrl"));
+    tree->SetMinSize(wxSize(100, 100));
+    Bind(wxEVT_TREE_SEL_CHANGED, &Video_Box_Panel::on_tree_sel_changed, this, tree->GetId());
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &Video_Box_Panel::on_tree_item_activated, this, tree->GetId());
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &Video_Box_Panel::on_tree_item_right_click, this,
+         tree->GetId());
+
+    auto* tree_sizer = new wxBoxSizer(wxVERTICAL);
+    tree_sizer->Add(tree, 2, wxEXPAND, 0);
+    auto* outer_sizer = new wxBoxSizer(wxVERTICAL);
+    outer_sizer->Add(tree_sizer, 1, wxEXPAND | wxALL, 10);
+    SetSizer(outer_sizer);
+    outer_sizer->SetSizeHints(this);
+    Fit();
+}
+
+void Video_Box_Panel::stop()
+{
+    // The worker's destructor aborts a running transfer and joins.
+    client_thread.reset();
+}
+
+bool Video_Box_Panel::search_videos(const std::string& query, int start, int order)
+{
+    if (!client_thread || !client_thread->request_search(query, start, order))
+        return false;
+    request_started("Searching Video: " + query);
+    return true;
+}
+
+bool Video_Box_Panel::search_author(const std::string& author, int start)
+{
+    if (!client_thread || !client_thread->request_user_videos(author, start))
+        return false;
+    request_started("Searching Author: " + author);
+    return true;
+}
+
+void Video_Box_Panel::get_standard_feed(const std::string& feed_id, int start)
+{
+    if (!feeds.count(feed_id) || !client_thread
+        || !client_thread->request_standard_feed(feed_id, start))
+        return;
+    request_started("Getting Feed: " + feed_id);
+}
+
+// The worker runs only the accepted request, so nothing it writes is
+// shared with what the screen shows; its result comes through the GUI
+// thread's queue, after this.
+void Video_Box_Panel::request_started(const std::string& title)
+{
+    ++accepted_requests;
+    total_results = 0;
+    results.clear();
+    frame->show_results(title, results, 0, 0);
+}
+
+void Video_Box_Panel::on_client_finished(const Client_Results& finished)
+{
+    // Queued on this pane: dropped with it if it goes first.
+    CallAfter(&Video_Box_Panel::show_client_results, finished);
+}
+
+void Video_Box_Panel::show_client_results(const Client_Results& finished)
+{
+    // After a stop, or when a later request was already accepted, these
+    // results are no longer the ones asked for.
+    if (!client_thread || finished.request_number != accepted_requests)
+        return;
+    results = finished.entries;
+    start_index = finished.start_index;
+    total_results = finished.total;
+    frame->show_results("Search Result:", results, start_index / FEED_PAGE_SIZE, total_results);
+}
