@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-using Feed_Entry = Service_Test;
+using Service_Feed_Entry = Service_Test;
 
 // Every element and attribute the client's feed parser reads, in the form
 // it reads them: the Flash media:content before yt:duration in the
 // media:group, the statistics and the rating as direct children of entry.
-TEST_F(Feed_Entry, EveryEntryCarriesWhatTheClientReads)
+TEST_F(Service_Feed_Entry, EveryEntryCarriesWhatTheClientReads)
 {
     Fetch_Result result = get("/feeds/api/videos?vq=train&start-index=1&format=5&max-results=50");
     ASSERT_EQ(result.status, 200);
@@ -56,7 +56,7 @@ TEST_F(Feed_Entry, EveryEntryCarriesWhatTheClientReads)
     EXPECT_LT(rated, entries.size()) << "some videos are not rated yet";
 }
 
-TEST_F(Feed_Entry, TextIsEscaped)
+TEST_F(Service_Feed_Entry, TextIsEscaped)
 {
     Fetch_Result result = get("/feeds/api/videos?vq=cats%20%26%20dogs&max-results=1");
     std::vector<std::string> entries = feed_entries(result.body);
@@ -67,7 +67,7 @@ TEST_F(Feed_Entry, TextIsEscaped)
     EXPECT_EQ(entry_title.find('<'), std::string::npos);
 }
 
-TEST_F(Feed_Entry, AddressesNameTheHostTheRequestCameTo)
+TEST_F(Service_Feed_Entry, AddressesNameTheHostTheRequestCameTo)
 {
     Fetch_Options options;
     options.headers = {"Host: gdata.youtube.com"};

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-using Feed_Lists = Service_Test;
+using Service_Feed_Lists = Service_Test;
 
-TEST_F(Feed_Lists, EveryStandardFeedAnswersInItsOrder)
+TEST_F(Service_Feed_Lists, EveryStandardFeedAnswersInItsOrder)
 {
     // The key each feed is sorted by, when the document shows it.
     struct Case {
@@ -34,7 +34,7 @@ TEST_F(Feed_Lists, EveryStandardFeedAnswersInItsOrder)
         EXPECT_GE(element_text(entries[i - 1], "published"), element_text(entries[i], "published"));
 }
 
-TEST_F(Feed_Lists, AnUnknownStandardFeedIsNotFound)
+TEST_F(Service_Feed_Lists, AnUnknownStandardFeedIsNotFound)
 {
     Fetch_Result result = get("/feeds/api/standardfeeds/most_boring?start-index=1&format=5&max-results=50");
     EXPECT_EQ(result.code, CURLE_OK);
@@ -43,7 +43,7 @@ TEST_F(Feed_Lists, AnUnknownStandardFeedIsNotFound)
     EXPECT_LT(result.body.size(), 100u);
 }
 
-TEST_F(Feed_Lists, AnAuthorsUploadsAreTheirsNewestFirst)
+TEST_F(Service_Feed_Lists, AnAuthorsUploadsAreTheirsNewestFirst)
 {
     std::vector<std::string> entries;
     for (const char* start : {"1", "51"}) {
@@ -64,7 +64,7 @@ TEST_F(Feed_Lists, AnAuthorsUploadsAreTheirsNewestFirst)
     }
 }
 
-TEST_F(Feed_Lists, AnUnknownAuthorIsNotFound)
+TEST_F(Service_Feed_Lists, AnUnknownAuthorIsNotFound)
 {
     Fetch_Result result = get("/feeds/api/users/nobody_at_all/uploads?start-index=1&max-results=50");
     EXPECT_EQ(result.status, 404);

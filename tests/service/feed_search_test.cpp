@@ -22,9 +22,9 @@ bool contains_folded(const std::string& text, const std::string& part)
 
 } // namespace
 
-using Feed_Search = Service_Test;
+using Service_Search = Service_Test;
 
-TEST_F(Feed_Search, PagesOfFiftyCarryTheTotalAndTheirStartIndex)
+TEST_F(Service_Search, PagesOfFiftyCarryTheTotalAndTheirStartIndex)
 {
     Fetch_Result first = get("/feeds/api/videos?vq=penguin&start-index=1&format=5&max-results=50");
     ASSERT_EQ(first.code, CURLE_OK);
@@ -48,7 +48,7 @@ TEST_F(Feed_Search, PagesOfFiftyCarryTheTotalAndTheirStartIndex)
         EXPECT_TRUE(contains_folded(title, "penguin")) << title;
 }
 
-TEST_F(Feed_Search, PagingEdges)
+TEST_F(Service_Search, PagingEdges)
 {
     struct Case {
         const char* query;
@@ -74,7 +74,7 @@ TEST_F(Feed_Search, PagingEdges)
     }
 }
 
-TEST_F(Feed_Search, OrdersSortTheWholeResultBeforePaging)
+TEST_F(Service_Search, OrdersSortTheWholeResultBeforePaging)
 {
     // Each order's key of an entry; larger first.
     struct Case {
@@ -105,7 +105,7 @@ TEST_F(Feed_Search, OrdersSortTheWholeResultBeforePaging)
     }
 }
 
-TEST_F(Feed_Search, WithoutAnOrderTheCatalogueOrderHolds)
+TEST_F(Service_Search, WithoutAnOrderTheCatalogueOrderHolds)
 {
     std::vector<std::string> ids = service.video_ids();
     Fetch_Result page = get("/feeds/api/videos?vq=penguin&max-results=50");
@@ -120,7 +120,7 @@ TEST_F(Feed_Search, WithoutAnOrderTheCatalogueOrderHolds)
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 }
 
-TEST_F(Feed_Search, MatchesTitlesIgnoringCaseInAnyScript)
+TEST_F(Service_Search, MatchesTitlesIgnoringCaseInAnyScript)
 {
     struct Case {
         const char* escaped_query;
@@ -147,7 +147,7 @@ TEST_F(Feed_Search, MatchesTitlesIgnoringCaseInAnyScript)
     }
 }
 
-TEST_F(Feed_Search, AnEmptyQueryFindsEveryVideo)
+TEST_F(Service_Search, AnEmptyQueryFindsEveryVideo)
 {
     Fetch_Result result = get("/feeds/api/videos?vq=&start-index=1&max-results=50");
     EXPECT_EQ(element_text(result.body, "openSearch:totalResults"),

@@ -18,7 +18,7 @@ TEST_F(Service_Lifecycle, StartsOnceStopsAndStartsAgain)
     EXPECT_EQ(get("/feeds/api/standardfeeds/most_recent").status, 200);
 }
 
-TEST(Stand_In_Service_Stop, RightAfterStart)
+TEST(Service_Stop, RightAfterStart)
 {
     Stand_In_Service service;
     ASSERT_TRUE(service.start());

@@ -1,8 +1,8 @@
 #include "tests/service/service_fixture.h"
 
-using Login = Service_Test;
+using Service_Login = Service_Test;
 
-TEST_F(Login, KnownAccountGetsAnAuthLine)
+TEST_F(Service_Login, KnownAccountGetsAnAuthLine)
 {
     Fetch_Options options;
     options.post = true;
@@ -18,7 +18,7 @@ TEST_F(Login, KnownAccountGetsAnAuthLine)
     EXPECT_EQ(service.requests().at(0).body, options.post_body);
 }
 
-TEST_F(Login, OtherCredentialsAreRefused)
+TEST_F(Service_Login, OtherCredentialsAreRefused)
 {
     std::string email = Stand_In_Service::account_email;
     std::string password = Stand_In_Service::account_password;

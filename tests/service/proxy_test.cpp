@@ -12,9 +12,9 @@ Fetch_Options through(const Stand_In_Service& service)
 
 } // namespace
 
-using Proxy_Form = Service_Test;
+using Service_Proxy_Form = Service_Test;
 
-TEST_F(Proxy_Form, OwnHostNamesAreAnswered)
+TEST_F(Service_Proxy_Form, OwnHostNamesAreAnswered)
 {
     std::string id = service.video_ids().at(2);
     const std::string addresses[] = {
@@ -39,7 +39,7 @@ TEST_F(Proxy_Form, OwnHostNamesAreAnswered)
     EXPECT_EQ(fetch("http://www.google.com/accounts/ClientLogin", login).status, 200);
 }
 
-TEST_F(Proxy_Form, DocumentsNameTheHostAsked)
+TEST_F(Service_Proxy_Form, DocumentsNameTheHostAsked)
 {
     Fetch_Result result = fetch("http://gdata.youtube.com/feeds/api/users/liz/uploads?start-index=1&max-results=50",
                                 through(service));
@@ -48,7 +48,7 @@ TEST_F(Proxy_Form, DocumentsNameTheHostAsked)
     EXPECT_EQ(attribute_value(entries[0], "url").rfind("http://gdata.youtube.com/v/", 0), 0u);
 }
 
-TEST_F(Proxy_Form, ThePlayerChainWorksThroughTheProxy)
+TEST_F(Service_Proxy_Form, ThePlayerChainWorksThroughTheProxy)
 {
     std::string id = service.video_ids().at(4);
     Fetch_Options options = through(service);
@@ -64,7 +64,7 @@ TEST_F(Proxy_Form, ThePlayerChainWorksThroughTheProxy)
     EXPECT_EQ(video.body.substr(0, 3), "FLV");
 }
 
-TEST_F(Proxy_Form, OtherHostsAreRefused)
+TEST_F(Service_Proxy_Form, OtherHostsAreRefused)
 {
     const std::string addresses[] = {
         "http://example.com/",

@@ -42,9 +42,9 @@ Flv_Codecs flv_codecs(const std::string& flv)
 
 } // namespace
 
-using Video_Pages = Service_Test;
+using Service_Video_Pages = Service_Test;
 
-TEST_F(Video_Pages, WatchPageNamesTheVideo)
+TEST_F(Service_Video_Pages, WatchPageNamesTheVideo)
 {
     std::string id = service.video_ids().at(0);
     Fetch_Result page = get("/watch?v=" + id);
@@ -55,7 +55,7 @@ TEST_F(Video_Pages, WatchPageNamesTheVideo)
     EXPECT_EQ(get("/watch").status, 404);
 }
 
-TEST_F(Video_Pages, PlayerAddressRedirectsToTheIdAndToken)
+TEST_F(Service_Video_Pages, PlayerAddressRedirectsToTheIdAndToken)
 {
     std::string id = service.video_ids().at(7);
     Fetch_Options follow;
@@ -82,7 +82,7 @@ TEST_F(Video_Pages, PlayerAddressRedirectsToTheIdAndToken)
     EXPECT_EQ(get("/v/unknown0000", follow).status, 404);
 }
 
-TEST_F(Video_Pages, GetVideoWantsTheTokenEscaped)
+TEST_F(Service_Video_Pages, GetVideoWantsTheTokenEscaped)
 {
     std::string id = service.video_ids().at(3);
     std::string token = service.video_token(id);
@@ -111,7 +111,7 @@ TEST_F(Video_Pages, GetVideoWantsTheTokenEscaped)
     }
 }
 
-TEST_F(Video_Pages, EachSoundCodecHasItsVideos)
+TEST_F(Service_Video_Pages, EachSoundCodecHasItsVideos)
 {
     // FLV sound formats: 2 mp3, 6 nellymoser, 3 little-endian PCM, 1 ADPCM;
     // video codec 2 is Sorenson H.263.
@@ -135,7 +135,7 @@ TEST_F(Video_Pages, EachSoundCodecHasItsVideos)
     EXPECT_TRUE(service.video_ids_with_sound("vorbis").empty());
 }
 
-TEST_F(Video_Pages, ThumbnailsAreJpegPictures)
+TEST_F(Service_Video_Pages, ThumbnailsAreJpegPictures)
 {
     std::string id = service.video_ids().at(11);
     for (const char* name : {"0.jpg", "1.jpg", "2.jpg", "3.jpg"}) {
@@ -148,7 +148,7 @@ TEST_F(Video_Pages, ThumbnailsAreJpegPictures)
     EXPECT_EQ(get("/vi/unknown0000/1.jpg").status, 404);
 }
 
-TEST(Stand_In_Media, MissingMediaIsAServerError)
+TEST(Service_Media, MissingMediaIsAServerError)
 {
     Temp_Dir empty;
     Stand_In_Service service(empty.path());
