@@ -4,6 +4,7 @@
 #include "app/startup_environment.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
+#include "panes/video_box/video_box_panel.h"
 
 #include <wx/menu.h>
 
@@ -36,6 +37,16 @@ void Corvid_Frame::create_panes()
 {
     toolbar_panel = new Toolbar_Panel(this, this);
     aui_manager.AddPane(toolbar_panel, frame_pane_info(Frame_Pane::TOOLBAR));
+
+    video_box_panel = new Video_Box_Panel(this, this);
+    aui_manager.AddPane(video_box_panel, frame_pane_info(Frame_Pane::VIDEO_BOX));
+    targets.search_videos = [this](const std::string& query, int start_index, int order) {
+        video_box_panel->search_videos(query, start_index, order);
+    };
+    targets.search_author = [this](const std::string& author, int start_index) {
+        video_box_panel->search_author(author, start_index);
+    };
+    targets.add_bookmark = [this](const Video_Entry& video) { video_box_panel->add_bookmark(video); };
 }
 
 void Corvid_Frame::create_tools()

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 
 class Toolbar_Panel;
+class Video_Box_Panel;
 struct Video_Entry;
 
 // Menu command ids.
@@ -64,6 +65,7 @@ public:
 
     Pane_Targets& pane_targets() { return targets; }
     Toolbar_Panel* get_toolbar_panel() const { return toolbar_panel; }
+    Video_Box_Panel* get_video_box_panel() const { return video_box_panel; }
 
     // Each shows its pane when hidden and hides it when shown; nothing
     // happens while the pane does not exist.
@@ -85,5 +87,6 @@ private:
 
     wxAuiManager aui_manager;
     Toolbar_Panel* toolbar_panel = nullptr;
+    Video_Box_Panel* video_box_panel = nullptr;
     Pane_Targets targets;
 };

@@ -108,6 +108,8 @@ const Catalogue_Video* Catalogue::find(const std::string& id) const
 
 Video_List Catalogue::search(const std::string& query) const
 {
+    if (const Catalogue_Video* named = find(query))
+        return {named};
     std::vector<std::string> words;
     std::string folded = fold_case(query);
     size_t start = 0;

@@ -38,8 +38,9 @@ public:
 
     const std::vector<Catalogue_Video>& videos() const { return entries; }
     const Catalogue_Video* find(const std::string& id) const;
-    // Videos whose title holds every blank-separated word of `query`,
-    // ignoring case; all videos for a query without words. Catalogue order.
+    // The one video whose id is `query`; else the videos whose title holds
+    // every blank-separated word of `query`, ignoring case (all videos for a
+    // query without words), in catalogue order.
     Video_List search(const std::string& query) const;
     // The author's videos in catalogue order; empty for an unknown author.
     Video_List uploads(const std::string& author) const;

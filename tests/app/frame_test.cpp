@@ -2,8 +2,11 @@
 #include "app/frame_icon.h"
 #include "app/frame_panes.h"
 #include "app/startup_environment.h"
+#include "app/toolbar/toolbar_panel.h"
 #include "client/video_entry.h"
+#include "panes/video_box/video_box_panel.h"
 #include "core/os/paths.h"
+#include "tests/app/stand_in_panes.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,15 +36,6 @@ protected:
     }
 
     wxAuiManager& manager() { return *wxAuiManager::GetManager(frame); }
-
-    // A plain window in a pane's place, as the pane's own window would be.
-    wxWindow* add_stand_in(Frame_Pane place)
-    {
-        auto* window = new wxPanel(frame);
-        manager().AddPane(window, frame_pane_info(place));
-        manager().Update();
-        return window;
-    }
 
     bool shown(Frame_Pane place) { return manager().GetPane(wx(frame_pane_name(place))).IsShown(); }
 
@@ -143,8 +137,7 @@ TEST_F(Main_Frame, ViewItemsToggleTheirPanes)
         {Frame_Pane::VIDEO_LIST, ID_VIEW_VIDEO_LIST},
         {Frame_Pane::VIDEO_DOWNLOAD, ID_VIEW_DOWNLOAD},
     };
-    for (const Case& c : cases)
-        add_stand_in(c.place);
+    add_stand_ins_for_missing_side_panes(frame);
     for (const Case& c : cases) {
         SCOPED_TRACE(frame_pane_name(c.place));
         ASSERT_TRUE(shown(c.place));
@@ -161,14 +154,30 @@ TEST_F(Main_Frame, ViewItemsToggleTheirPanes)
     }
 }
 
+TEST_F(Main_Frame, BuiltPanesSitInTheirPlaces)
+{
+    struct Case {
+        Frame_Pane place;
+        wxWindow* window;
+    } cases[] = {
+        {Frame_Pane::TOOLBAR, frame->get_toolbar_panel()},
+        {Frame_Pane::VIDEO_BOX, frame->get_video_box_panel()},
+    };
+    for (const Case& c : cases) {
+        wxAuiPaneInfo& pane = manager().GetPane(wx(frame_pane_name(c.place)));
+        ASSERT_TRUE(pane.IsOk()) << frame_pane_name(c.place);
+        EXPECT_EQ(pane.window, c.window);
+        EXPECT_EQ(pane.dock_direction, frame_pane_info(c.place).dock_direction);
+    }
+}
+
 TEST_F(Main_Frame, TogglesWithoutTheirPaneDoNothing)
 {
     const size_t panes = manager().GetAllPanes().GetCount();
-    choose(ID_VIEW_VIDEO_BOX);
     frame->toggle_video_list_pane();
     frame->toggle_download_pane();
     EXPECT_EQ(manager().GetAllPanes().GetCount(), panes);
-    for (Frame_Pane place : {Frame_Pane::VIDEO_BOX, Frame_Pane::VIDEO_LIST, Frame_Pane::VIDEO_DOWNLOAD})
+    for (Frame_Pane place : {Frame_Pane::VIDEO_LIST, Frame_Pane::VIDEO_DOWNLOAD})
         EXPECT_FALSE(manager().GetPane(wx(frame_pane_name(place))).IsOk());
 }
 
@@ -280,7 +289,8 @@ TEST_F(Main_Frame, MediatorsForwardOnlyToPresentPanes)
 {
     Video_Entry video;
     video.title = "t";
-    // No pane yet: every mediator does nothing.
+    // No pane: every mediator does nothing.
+    frame->pane_targets() = Pane_Targets();
     frame->search_videos("q", 1, 0);
     frame->search_author("a", 1);
     frame->show_results("r", {video}, 1, 2);

@@ -5,6 +5,7 @@
 #include "app/toolbar/toolbar_layout.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
+#include "tests/app/stand_in_panes.h"
 #include "tests/support/gui_test.h"
 
 #include <functional>
@@ -321,9 +322,7 @@ protected:
     void SetUp() override
     {
         frame = new Corvid_Frame(wx("Corvid"));
-        for (Frame_Pane place : {Frame_Pane::VIDEO_BOX, Frame_Pane::VIDEO_LIST, Frame_Pane::VIDEO_DOWNLOAD})
-            manager().AddPane(new wxPanel(frame), frame_pane_info(place));
-        manager().Update();
+        add_stand_ins_for_missing_side_panes(frame);
 
         toolbar = frame->get_toolbar_panel();
     }

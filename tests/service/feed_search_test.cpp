@@ -154,3 +154,13 @@ TEST_F(Service_Search, AnEmptyQueryFindsEveryVideo)
               std::to_string(service.video_ids().size()));
     EXPECT_GT(service.video_ids().size(), 100u);
 }
+
+TEST_F(Service_Search, AVideoIdFindsThatVideo)
+{
+    const std::string id = service.video_ids().at(7);
+    Fetch_Result result = get("/feeds/api/videos?vq=" + id + "&start-index=1&format=5&max-results=50");
+    EXPECT_EQ(element_text(result.body, "openSearch:totalResults"), "1");
+    std::vector<std::string> entries = feed_entries(result.body);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find(id), std::string::npos);
+}
