@@ -1,7 +1,9 @@
-#include "client/ascii_case.h"
-#include "client/feed_numbers.h"
 #include "client/youtube_client.h"
+
+#include "client/feed_numbers.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
+#include "core/text/xml_parse_error.h"
 
 #include <climits>
 #include <cstdio>
@@ -113,10 +115,7 @@ size_t YouTube_Client::feed_xml(const char* block, size_t length)
     while (left > 0) {
         int chunk = static_cast<int>(left < INT_MAX ? left : INT_MAX);
         if (XML_Parse(parser, block, chunk, 0) == XML_STATUS_ERROR) {
-            std::printf("%s at line %u, column %u\n", XML_ErrorString(XML_GetErrorCode(parser)),
-                        static_cast<unsigned>(XML_GetCurrentLineNumber(parser)),
-                        static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)));
-            std::fflush(nullptr);
+            report_xml_parse_error(parser);
             break;
         }
         block += chunk;

@@ -1,6 +1,6 @@
 #include "client/login_reply.h"
 
-#include "client/ascii_case.h"
+#include "core/text/ascii_case.h"
 
 namespace {
 

@@ -13,18 +13,30 @@
 #include "app/toolbar/icons/video_box.xpm"
 #include "app/toolbar/icons/video_list.xpm"
 
-namespace {
-
-void copy_icon(const wxBitmap& icon, wxBitmap& out)
+Icon_Toolbar_Tool::Icon_Toolbar_Tool(Corvid_Frame* frame, const char* const* xpm,
+                                     const char* label, const char* help_text)
+    : frame(frame), bitmap(std::make_unique<wxBitmap>(xpm)), label(label), help_text(help_text)
 {
-    if (icon.IsOk())
-        out = icon;
 }
 
-} // namespace
+void Icon_Toolbar_Tool::get_bitmap(wxBitmap& out)
+{
+    if (bitmap->IsOk())
+        out = *bitmap;
+}
+
+void Icon_Toolbar_Tool::get_label(std::string& out)
+{
+    out = utf8_from_wx_string(wxGetTranslation(wxString::FromUTF8(label)));
+}
+
+void Icon_Toolbar_Tool::get_help_text(std::string& out)
+{
+    out = utf8_from_wx_string(wxGetTranslation(wxString::FromUTF8(help_text)));
+}
 
 Disk_Toolbar_Tool::Disk_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(disk_xpm))
+    : Icon_Toolbar_Tool(frame, disk_xpm, wxTRANSLATE("Disk"), wxTRANSLATE("Local Disk"))
 {
 }
 
@@ -33,23 +45,8 @@ void Disk_Toolbar_Tool::on_click()
     frame->open_file();
 }
 
-void Disk_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Disk_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Disk"));
-}
-
-void Disk_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Local Disk"));
-}
-
 Open_URL_Toolbar_Tool::Open_URL_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(open_url_xpm))
+    : Icon_Toolbar_Tool(frame, open_url_xpm, wxTRANSLATE("Open URL"), wxTRANSLATE("Open Video URL Directly"))
 {
 }
 
@@ -58,23 +55,8 @@ void Open_URL_Toolbar_Tool::on_click()
     frame->open_url();
 }
 
-void Open_URL_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Open_URL_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Open URL"));
-}
-
-void Open_URL_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Open Video URL Directly"));
-}
-
 Download_Toolbar_Tool::Download_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(download_xpm))
+    : Icon_Toolbar_Tool(frame, download_xpm, wxTRANSLATE("Download"), wxTRANSLATE("Show Download Pane"))
 {
 }
 
@@ -83,23 +65,8 @@ void Download_Toolbar_Tool::on_click()
     frame->toggle_download_pane();
 }
 
-void Download_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Download_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Download"));
-}
-
-void Download_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Show Download Pane"));
-}
-
 Video_Box_Toolbar_Tool::Video_Box_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(video_box_xpm))
+    : Icon_Toolbar_Tool(frame, video_box_xpm, wxTRANSLATE("Video Box"), wxTRANSLATE("Show Video Box Pane"))
 {
 }
 
@@ -108,23 +75,8 @@ void Video_Box_Toolbar_Tool::on_click()
     frame->toggle_video_box_pane();
 }
 
-void Video_Box_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Video_Box_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Video Box"));
-}
-
-void Video_Box_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Show Video Box Pane"));
-}
-
 Video_List_Toolbar_Tool::Video_List_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(video_list_xpm))
+    : Icon_Toolbar_Tool(frame, video_list_xpm, wxTRANSLATE("Video List"), wxTRANSLATE("Show Video List Pane"))
 {
 }
 
@@ -133,23 +85,8 @@ void Video_List_Toolbar_Tool::on_click()
     frame->toggle_video_list_pane();
 }
 
-void Video_List_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Video_List_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Video List"));
-}
-
-void Video_List_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Show Video List Pane"));
-}
-
 About_Toolbar_Tool::About_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(about_xpm))
+    : Icon_Toolbar_Tool(frame, about_xpm, wxTRANSLATE("About"), wxTRANSLATE("This Corvid Information"))
 {
 }
 
@@ -158,42 +95,12 @@ void About_Toolbar_Tool::on_click()
     frame->show_about();
 }
 
-void About_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void About_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("About"));
-}
-
-void About_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("This Corvid Information"));
-}
-
 Setup_Toolbar_Tool::Setup_Toolbar_Tool(Corvid_Frame* frame)
-    : frame(frame), bitmap(std::make_unique<wxBitmap>(setup_xpm))
+    : Icon_Toolbar_Tool(frame, setup_xpm, wxTRANSLATE("Setup"), wxTRANSLATE("Setup Corvid"))
 {
 }
 
 void Setup_Toolbar_Tool::on_click()
 {
     frame->show_setup();
-}
-
-void Setup_Toolbar_Tool::get_bitmap(wxBitmap& out)
-{
-    copy_icon(*bitmap, out);
-}
-
-void Setup_Toolbar_Tool::get_label(std::string& out)
-{
-    out = utf8_from_wx_string(_("Setup"));
-}
-
-void Setup_Toolbar_Tool::get_help_text(std::string& out)
-{
-    out = utf8_from_wx_string(_("Setup Corvid"));
 }

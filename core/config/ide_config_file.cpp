@@ -6,7 +6,9 @@
 #include "core/config/config_value_encoding.h"
 #include "core/os/atomic_file.h"
 #include "core/os/files.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
+#include "core/text/xml_parse_error.h"
 
 #include <cstdio>
 #include <expat.h>
@@ -15,39 +17,16 @@ namespace {
 
 const char ROOT_ELEMENT[] = "Quillon";
 
-bool ascii_lower_equal(char a, char b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-}
-
-// Case-insensitive for ASCII letters only, whatever the locale.
-bool same_name(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (!ascii_lower_equal(*a, *b))
-            return false;
-    }
-    return *a == *b;
-}
 
 // The value of the last attribute called "name" (in any case), or null.
 const char* name_attribute(const char** attributes)
 {
     const char* found = nullptr;
     for (const char** pair = attributes; pair[0]; pair += 2) {
-        if (same_name(pair[0], "name"))
+        if (ascii_equal_ignoring_case(pair[0], "name"))
             found = pair[1];
     }
     return found;
-}
-
-void report_parse_error(XML_Parser parser)
-{
-    std::printf("%s at line %u, column %u\n", XML_ErrorString(XML_GetErrorCode(parser)),
-                static_cast<unsigned>(XML_GetCurrentLineNumber(parser)),
-                static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)));
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -73,7 +52,7 @@ bool IDE_Config::load(const char* file_path)
     size_t length;
     while ((length = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         if (XML_Parse(parser, chunk, static_cast<int>(length), XML_FALSE) == XML_STATUS_ERROR)
-            report_parse_error(parser);
+            report_xml_parse_error(parser);
     }
     std::fclose(file);
     XML_Parse(parser, "", 0, XML_TRUE);
@@ -113,19 +92,19 @@ void IDE_Config::on_character_data(void* user_data, const char* data, int length
 
 void IDE_Config::start_element(const char* name, const char** attributes)
 {
-    if (same_name(name, ROOT_ELEMENT)) {
+    if (ascii_equal_ignoring_case(name, ROOT_ELEMENT)) {
         state = IN_ROOT;
-    } else if (same_name(name, "section")) {
+    } else if (ascii_equal_ignoring_case(name, "section")) {
         state = IN_SECTION;
         // A section without a name is read but never saved.
         const char* section_name = name_attribute(attributes);
         IDE_Config_Section* found = section_name ? find_or_create_config_section(section_name) : nullptr;
         current_section = found ? found : &own_section;
-    } else if (same_name(name, "variable")) {
+    } else if (ascii_equal_ignoring_case(name, "variable")) {
         state = IN_VARIABLE;
         const char* attribute = name_attribute(attributes);
         variable_name = attribute ? attribute : "";
-    } else if (same_name(name, "value")) {
+    } else if (ascii_equal_ignoring_case(name, "value")) {
         state = IN_VALUE;
         text.clear();
         text_was_cut = false;
@@ -134,14 +113,14 @@ void IDE_Config::start_element(const char* name, const char** attributes)
 
 void IDE_Config::end_element(const char* name)
 {
-    if (state == IN_ROOT && same_name(name, ROOT_ELEMENT)) {
+    if (state == IN_ROOT && ascii_equal_ignoring_case(name, ROOT_ELEMENT)) {
         state = OUTSIDE_ROOT;
-    } else if (state == IN_SECTION && same_name(name, "section")) {
+    } else if (state == IN_SECTION && ascii_equal_ignoring_case(name, "section")) {
         state = IN_ROOT;
-    } else if (state == IN_VARIABLE && same_name(name, "variable")) {
+    } else if (state == IN_VARIABLE && ascii_equal_ignoring_case(name, "variable")) {
         variable_name.clear();
         state = IN_SECTION;
-    } else if (state == IN_VALUE && same_name(name, "value")) {
+    } else if (state == IN_VALUE && ascii_equal_ignoring_case(name, "value")) {
         current_section->variables.get_values(variable_name.c_str())
             .push_back(decoded_config_value(text, text_was_cut));
         state = IN_VARIABLE;

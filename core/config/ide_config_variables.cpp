@@ -2,7 +2,9 @@
 
 #include "core/config/config_number.h"
 #include "core/config/config_value_encoding.h"
+#include "core/text/hex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -19,17 +21,6 @@ std::string printed_int(int value)
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", value);
     return buffer;
-}
-
-int hex_digit_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
 }
 
 } // namespace
@@ -91,7 +82,7 @@ void IDE_Config_Variables::get_colour(const char* name, unsigned char& r, unsign
     uint32_t colour = 0;
     if (!value.empty() && value[0] == '#') {
         for (size_t i = 1; i < value.size(); ++i)
-            colour = colour << 4 | static_cast<uint32_t>(hex_digit_value(value[i]));
+            colour = colour << 4 | static_cast<uint32_t>(std::max(hex_digit_value(value[i]), 0));
     }
     r = static_cast<unsigned char>(colour >> 16);
     g = static_cast<unsigned char>(colour >> 8);

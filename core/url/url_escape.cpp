@@ -1,5 +1,8 @@
 #include "core/url/url.h"
 
+#include "core/text/hex.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,17 +15,6 @@ bool is_reserved(unsigned char byte, const char* also_escaped)
         return false;
     return std::strchr(" \"<>#%{}|\\^~[]`;/?:@=&", byte) != nullptr
         || std::strchr(also_escaped, byte) != nullptr;
-}
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
 }
 
 } // namespace
@@ -58,7 +50,9 @@ void URL::unescape(std::string& text)
     while (pos < text.size()) {
         // An escape cut off by the end of the text is kept as written.
         if (text[pos] == '%' && pos + 2 < text.size()) {
-            char byte = static_cast<char>(hex_value(text[pos + 1]) * 16 + hex_value(text[pos + 2]));
+            // A character that is not a hexadecimal digit counts as 0.
+            char byte = static_cast<char>(std::max(hex_digit_value(text[pos + 1]), 0) * 16 +
+                                          std::max(hex_digit_value(text[pos + 2]), 0));
             if (byte != 0)
                 decoded += byte;
             pos += 3;

@@ -1,9 +1,10 @@
 #include "panes/bookmarks/bookmark_reader.h"
 
-#include "client/ascii_case.h"
 #include "core/config/config_number.h"
 #include "core/config/config_value_encoding.h"
+#include "core/text/ascii_case.h"
 #include "core/text/utf8.h"
+#include "core/text/xml_parse_error.h"
 #include "panes/bookmarks/corvid_db.h"
 
 #include <cstdio>
@@ -74,14 +75,6 @@ Bookmark_Entry entry_of(bool (Bookmark_Entry::*set)(const Record&), const Record
     return entry;
 }
 
-void report_parse_error(XML_Parser parser)
-{
-    std::printf("%s at line %u, column %u\n", XML_ErrorString(XML_GetErrorCode(parser)),
-                static_cast<unsigned>(XML_GetCurrentLineNumber(parser)),
-                static_cast<unsigned>(XML_GetCurrentColumnNumber(parser)));
-    std::fflush(stdout);
-}
-
 } // namespace
 
 Bookmark_Reader::Bookmark_Reader(std::vector<Bookmark_Entry>& entries)
@@ -109,7 +102,7 @@ void Bookmark_Reader::parse(const char* data, size_t length)
     // The file is read in pieces far below INT_MAX.
     if (XML_Parse(parser, data, static_cast<int>(length), XML_FALSE) == XML_STATUS_ERROR) {
         malformed = true;
-        report_parse_error(parser);
+        report_xml_parse_error(parser);
     }
 }
 
