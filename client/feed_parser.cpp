@@ -95,6 +95,7 @@ bool YouTube_Client::begin_feed(YouTube_Client_Event* feed_listener,
     results = feed_results;
     parse_state = OUTSIDE;
     text_length = 0;
+    text_was_cut = false;
     text[0] = '\0';
     if (parser)
         XML_ParserFree(parser);
@@ -153,6 +154,7 @@ void XMLCALL YouTube_Client::on_xml_text(void* client, const XML_Char* chunk, in
 void YouTube_Client::start_element(const char* name, const char** attributes)
 {
     text_length = 0;
+    text_was_cut = false;
     text[0] = '\0';
     Parse_State state = static_cast<Parse_State>(parse_state);
     Parse_State next = next_state(state, name);
@@ -208,8 +210,7 @@ void YouTube_Client::append_text(const char* chunk, size_t length)
 {
     if (!state_elements[parse_state].collects_text)
         return;
-    // What does not fit is dropped, cut on a character boundary.
-    size_t kept = utf8_prefix_length(chunk, length, TEXT_CAPACITY - text_length);
+    size_t kept = bounded_piece_length(chunk, length, text_length, TEXT_CAPACITY, text_was_cut);
     std::memcpy(text + text_length, chunk, kept);
     text_length += kept;
     text[text_length] = '\0';

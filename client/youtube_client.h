@@ -115,6 +115,7 @@ private:
     std::string auth_token;
     char text[TEXT_CAPACITY + 1] = {};
     size_t text_length = 0;
+    bool text_was_cut = false; // later pieces of a cut text are dropped
     int32_t start_index = 0;
     int32_t total_results = 0;
     std::vector<Video_Entry>* results = nullptr;

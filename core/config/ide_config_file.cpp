@@ -129,14 +129,8 @@ void IDE_Config::end_element(const char* name)
 
 void IDE_Config::collect_text(const char* data, int length)
 {
-    // Once a value has been cut, later pieces would not follow on from it.
-    if (state != IN_VALUE || text_was_cut || length <= 0)
+    if (state != IN_VALUE || length <= 0)
         return;
-    const size_t room = CONFIG_TEXT_MAX - text.size();
-    size_t taken = static_cast<size_t>(length);
-    if (taken > room) {
-        taken = utf8_prefix_length(data, taken, room);
-        text_was_cut = true;
-    }
-    text.append(data, taken);
+    text.append(data, bounded_piece_length(data, static_cast<size_t>(length), text.size(),
+                                           CONFIG_TEXT_MAX, text_was_cut));
 }

@@ -71,6 +71,16 @@ size_t utf8_prefix_length(const char* text, size_t length, size_t max_bytes)
     }
 }
 
+size_t bounded_piece_length(const char* piece, size_t length, size_t used, size_t capacity,
+                            bool& was_cut)
+{
+    if (was_cut || used >= capacity)
+        return 0;
+    size_t kept = utf8_prefix_length(piece, length, capacity - used);
+    was_cut = kept < length;
+    return kept;
+}
+
 std::string utf8_cut(const std::string& text, size_t max_bytes)
 {
     return text.substr(0, utf8_prefix_length(text.data(), text.size(), max_bytes));

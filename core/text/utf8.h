@@ -12,6 +12,13 @@ size_t utf8_sequence_length(const std::string& text, size_t pos);
 // `max_bytes` long and ends on a character boundary.
 size_t utf8_prefix_length(const char* text, size_t length, size_t max_bytes);
 
+// How much of a `length`-byte piece to append to a text of `used` bytes
+// that may hold `capacity`: what does not fit is cut on a character
+// boundary, and once a piece was cut (`was_cut` set) every later piece is
+// dropped, since it would not follow on from the cut text.
+size_t bounded_piece_length(const char* piece, size_t length, size_t used, size_t capacity,
+                            bool& was_cut);
+
 // `text` cut to at most `max_bytes`, on a character boundary.
 std::string utf8_cut(const std::string& text, size_t max_bytes);
 

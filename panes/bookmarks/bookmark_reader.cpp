@@ -194,16 +194,10 @@ void Bookmark_Reader::end_element(const char* name)
 
 void Bookmark_Reader::collect_text(const char* data, int length)
 {
-    // Once a text has been cut, later pieces would not follow on from it.
-    if (text_was_cut || length <= 0)
+    if (length <= 0)
         return;
-    const size_t room = BOOKMARK_TEXT_MAX - text.size();
-    size_t taken = static_cast<size_t>(length);
-    if (taken > room) {
-        taken = utf8_prefix_length(data, taken, room);
-        text_was_cut = true;
-    }
-    text.append(data, taken);
+    text.append(data, bounded_piece_length(data, static_cast<size_t>(length), text.size(),
+                                           BOOKMARK_TEXT_MAX, text_was_cut));
 }
 
 std::string Bookmark_Reader::value() const

@@ -1,5 +1,6 @@
 #include "core/text/utf8.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 TEST(Utf8, CutKeepsWholeCharacters)
@@ -46,4 +47,23 @@ TEST(Utf8, ValidityAndSanitizing)
         EXPECT_EQ(utf8_sanitize(c.text), c.sanitized) << c.text;
         EXPECT_TRUE(utf8_is_valid(utf8_sanitize(c.text)));
     }
+}
+
+TEST(Utf8, PiecesGatheredUpToALimit)
+{
+    // Pieces as a parser hands them over, into a text of at most 6 bytes.
+    const char* pieces[] = {"abc", "d", "\xE6\x97\xA5", "e", "f"};
+    std::string text;
+    bool was_cut = false;
+    for (const char* piece : pieces)
+        text.append(piece, bounded_piece_length(piece, std::strlen(piece), text.size(), 6, was_cut));
+    EXPECT_EQ(text, "abcd") << "nothing after the cut character is glued on";
+    EXPECT_TRUE(was_cut);
+
+    text.clear();
+    was_cut = false;
+    for (const char* piece : {"ab", "\xE6\x97\xA5", "c"})
+        text.append(piece, bounded_piece_length(piece, std::strlen(piece), text.size(), 6, was_cut));
+    EXPECT_EQ(text, "ab\xE6\x97\xA5" "c");
+    EXPECT_FALSE(was_cut);
 }
