@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,31 @@ protected:
         video_path = "/get_video?video_id=" + video_id + "&t=" + percent_escape(service.video_token(video_id));
         whole_video = get(video_path).body;
         ASSERT_GT(whole_video.size(), 10000u);
+    }
+
+    // Fetches the video on a thread of its own; once at least `bytes` have
+    // arrived, runs `then` (which must end the transfer) and returns what
+    // the fetch got.
+    Fetch_Result fetch_then(size_t bytes, const std::function<void()>& then)
+    {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        size_t received = 0;
+        Fetch_Options options;
+        options.on_data = [&](size_t total) {
+            std::lock_guard<std::mutex> lock(mutex);
+            received = total;
+            arrived.notify_all();
+        };
+        Fetch_Result result;
+        std::thread client([&] { result = get(video_path, options); });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            EXPECT_TRUE(arrived.wait_for(lock, seconds(30), [&] { return received >= bytes; }));
+        }
+        then();
+        client.join();
+        return result;
     }
 
     std::string video_id;
@@ -59,25 +85,11 @@ TEST_F(Service_Hooks, StopReturnsPromptlyDuringAStalledBody)
     pacing.stall_after_first_piece = true;
     service.pace_responses("/get_video", pacing);
 
-    std::mutex mutex;
-    std::condition_variable arrived;
-    size_t received = 0;
-    Fetch_Options options;
-    options.on_data = [&](size_t bytes) {
-        std::lock_guard<std::mutex> lock(mutex);
-        received = bytes;
-        arrived.notify_all();
-    };
-    Fetch_Result result;
-    std::thread client([&] { result = get(video_path, options); });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(arrived.wait_for(lock, seconds(30), [&] { return received > 0; }));
-    }
-    auto started = steady_clock::now();
-    service.stop();
-    EXPECT_LT(steady_clock::now() - started, seconds(2));
-    client.join();
+    Fetch_Result result = fetch_then(1, [&] {
+        auto started = steady_clock::now();
+        service.stop();
+        EXPECT_LT(steady_clock::now() - started, seconds(2));
+    });
     EXPECT_EQ(result.code, CURLE_PARTIAL_FILE);
     EXPECT_EQ(result.body, whole_video.substr(0, 1000));
 }
@@ -87,23 +99,7 @@ TEST_F(Service_Hooks, StalledWithoutAPieceSizeSendsHalf)
     Body_Pacing pacing;
     pacing.stall_after_first_piece = true;
     service.pace_responses("/get_video", pacing);
-    std::mutex mutex;
-    std::condition_variable arrived;
-    size_t received = 0;
-    Fetch_Options options;
-    options.on_data = [&](size_t bytes) {
-        std::lock_guard<std::mutex> lock(mutex);
-        received = bytes;
-        arrived.notify_all();
-    };
-    Fetch_Result result;
-    std::thread client([&] { result = get(video_path, options); });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(arrived.wait_for(lock, seconds(30), [&] { return received >= whole_video.size() / 2; }));
-    }
-    service.stop();
-    client.join();
+    Fetch_Result result = fetch_then(whole_video.size() / 2, [&] { service.stop(); });
     EXPECT_EQ(result.body, whole_video.substr(0, whole_video.size() / 2));
 }
 
