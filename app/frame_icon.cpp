@@ -41,8 +41,9 @@ wxIcon load_frame_icon(const std::string& path)
     if (path.empty())
         return icon;
     wxLogNull quiet; // a broken file must not raise a message box
+    // The first image of the file, as an icon file lists its best first.
     wxImage image;
-    if (image.LoadFile(wxString::FromUTF8(path), icon_image_type(path)) && image.IsOk())
+    if (image.LoadFile(wxString::FromUTF8(path), icon_image_type(path), 0) && image.IsOk())
         icon.CopyFromBitmap(wxBitmap(image));
     return icon;
 }

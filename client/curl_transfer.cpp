@@ -28,6 +28,8 @@ Curl_Easy open_transfer(const std::string& url, const std::atomic<bool>* stop,
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
     if (stop) {
+        // An aborted transfer must not wait for a name lookup to end.
+        curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, on_transfer_progress);
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

@@ -9,6 +9,7 @@
 // sections it hands out are used without one.
 
 #include "core/config/ide_config_section.h"
+#include "core/os/damaged_files.h"
 
 #include <string>
 
@@ -27,9 +28,10 @@ public:
     // the file cannot be written (the old file then stays as it was).
     bool save();
 
-    // Reads the file at `path` into the shared sections; false only when
-    // it cannot be opened. Parse errors are reported on standard output and
-    // what was read before them is kept.
+    // Reads the file at `path` into the shared sections; false when it
+    // cannot be opened. Parse errors are reported on standard output and
+    // what was read before them is kept; the first write over a file that
+    // was not read whole copies it aside first (see Damaged_Files).
     bool load(const char* path);
 
     // Writes every shared section to `path`, replacing the file whole;
@@ -54,4 +56,5 @@ private:
     IDE_Config_Section own_section;
     IDE_Config_Section* current_section = &own_section;
     std::string path; // empty unless this object read the file
+    Damaged_Files damaged;
 };

@@ -48,21 +48,35 @@ bool IDE_Config::load(const char* file_path)
     variable_name.clear();
     current_section = &own_section;
 
+    std::string content;
+    bool well_formed = true;
     char chunk[4096];
     size_t length;
     while ((length = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (XML_Parse(parser, chunk, static_cast<int>(length), XML_FALSE) == XML_STATUS_ERROR)
+        content.append(chunk, length);
+        if (XML_Parse(parser, chunk, static_cast<int>(length), XML_FALSE) == XML_STATUS_ERROR) {
             report_xml_parse_error(parser);
+            well_formed = false;
+        }
     }
+    const bool read_whole = !std::ferror(file);
     std::fclose(file);
-    XML_Parse(parser, "", 0, XML_TRUE);
+    // A document cut short fails only here, and without a message.
+    if (XML_Parse(parser, "", 0, XML_TRUE) == XML_STATUS_ERROR)
+        well_formed = false;
     XML_ParserFree(parser);
+
+    // What could not be read must survive the next save.
+    if (!read_whole)
+        damaged.refuse(file_path);
+    else if (!well_formed)
+        damaged.keep_copy(file_path, content);
     return true;
 }
 
 bool IDE_Config::write(const char* file_path)
 {
-    if (!file_path)
+    if (!file_path || !damaged.ready_to_replace(file_path))
         return false;
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     out += std::string("<") + ROOT_ELEMENT + ">\n";

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,15 +33,32 @@ bool write_and_close(FILE* file, const std::string& content)
     return written && closed;
 }
 
+// The file a write to `path` must replace: a link's target, so the link
+// stays a link.
+std::string replaced_file(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path; // no file yet (or a dangling link): write the name itself
+    std::string target = resolved;
+    free(resolved);
+    return target;
+}
+
 } // namespace
 
 bool write_file_atomically(const std::string& path, const std::string& content)
 {
+    const std::string target = replaced_file(path);
     std::string temporary;
-    FILE* file = create_temporary_beside(path, temporary);
+    FILE* file = create_temporary_beside(target, temporary);
     if (!file)
         return false;
-    if (write_and_close(file, content) && utf8_rename(temporary.c_str(), path.c_str()) == 0)
+    // The new file keeps the old one's permissions.
+    struct stat old_file;
+    if (utf8_stat(target.c_str(), &old_file) == 0)
+        fchmod(fileno(file), old_file.st_mode & 07777);
+    if (write_and_close(file, content) && utf8_rename(temporary.c_str(), target.c_str()) == 0)
         return true;
     utf8_unlink(temporary.c_str());
     return false;

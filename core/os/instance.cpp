@@ -32,11 +32,33 @@ bool has_instance_class(Display* display, Window window)
     return match;
 }
 
-bool is_viewable(Display* display, Window window)
+// Minimised by the window manager: its WM_STATE says iconic.
+bool is_iconic(Display* display, Window window)
+{
+    Atom wm_state = XInternAtom(display, "WM_STATE", True);
+    if (wm_state == None)
+        return false;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(display, window, wm_state, 0, 1, False, wm_state, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32 && count >= 1)
+        iconic = *reinterpret_cast<long*>(data) == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+// A shown window: on the screen, or minimised (which unmaps it).
+bool is_shown(Display* display, Window window)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+        return true;
+    return is_iconic(display, window);
 }
 
 void probe_children(Display* display, Window parent, int depth)
@@ -47,7 +69,7 @@ void probe_children(Display* display, Window parent, int depth)
     if (!XQueryTree(display, parent, &root, &up, &children, &count))
         return;
     for (unsigned i = 0; i < count; ++i) {
-        if (is_viewable(display, children[i]) && has_instance_class(display, children[i]))
+        if (has_instance_class(display, children[i]) && is_shown(display, children[i]))
             instance_window = children[i]; // the last one found wins
         else if (depth > 1)
             probe_children(display, children[i], depth - 1);

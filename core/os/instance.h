@@ -1,7 +1,7 @@
 #pragma once
 // One instance per display. The main frame's X window carries the class
-// INSTANCE_WINDOW_CLASS; a second start looks for a viewable window of
-// that class on its display.
+// INSTANCE_WINDOW_CLASS; a second start looks for a shown window of that
+// class on its display (on the screen, or minimised).
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 constexpr const char* INSTANCE_WINDOW_NAME = "Corvid";
 constexpr const char* INSTANCE_WINDOW_CLASS = "CorvidNR";
 
-// True when a viewable window of the instance class exists on the display
+// True when a shown window of the instance class exists on the display
 // (the last one found is kept for activate_running_instance). False when
 // there is no X display.
 bool find_running_instance();

@@ -74,8 +74,12 @@ size_t utf8_prefix_length(const char* text, size_t length, size_t max_bytes)
 size_t bounded_piece_length(const char* piece, size_t length, size_t used, size_t capacity,
                             bool& was_cut)
 {
-    if (was_cut || used >= capacity)
+    if (was_cut)
         return 0;
+    if (used >= capacity) {
+        was_cut = length > 0; // a dropped piece cuts the text as much as a shortened one
+        return 0;
+    }
     size_t kept = utf8_prefix_length(piece, length, capacity - used);
     was_cut = kept < length;
     return kept;

@@ -61,18 +61,21 @@ bool URL::parse_with_scheme(const std::string& text)
     clear();
     scheme_ = text.substr(0, separator);
     size_t start = separator + 3;
+    // A fragment is not part of the address sent: the path and the query
+    // end where it begins.
+    const std::string address = text.substr(0, text.find('#', start));
 
-    size_t question = text.find('?', start);
-    split_path(text.substr(start, question == std::string::npos ? std::string::npos
+    size_t question = address.find('?', start);
+    split_path(address.substr(start, question == std::string::npos ? std::string::npos
                                                                 : question - start),
                segments, file_);
     if (question != std::string::npos)
-        parse_query(text.substr(question + 1), query);
+        parse_query(address.substr(question + 1), query);
 
-    // The authority ends where the path, the query or the fragment begins,
-    // so "http://a.example?.b.example/" names the host a.example.
-    size_t authority_end = text.find_first_of("/?#", start);
-    std::string authority = text.substr(start, authority_end == std::string::npos
+    // The authority ends where the path or the query begins, so
+    // "http://a.example?.b.example/" names the host a.example.
+    size_t authority_end = address.find_first_of("/?", start);
+    std::string authority = address.substr(start, authority_end == std::string::npos
                                                    ? std::string::npos
                                                    : authority_end - start);
     std::string user_information;

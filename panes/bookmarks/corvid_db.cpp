@@ -3,7 +3,6 @@
 #include "core/os/files.h"
 #include "core/os/paths.h"
 #include "panes/bookmarks/bookmark_reader.h"
-#include "panes/bookmarks/file_copy_aside.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +20,7 @@ bool Corvid_DB::load(const char* file_path)
     if (!file) {
         // A file that exists but cannot be opened still holds bookmarks.
         if (errno != ENOENT)
-            refuse_writes_over(file_path);
+            damaged.refuse(file_path);
         return false;
     }
     Bookmark_Reader reader(entries);
@@ -36,14 +35,11 @@ bool Corvid_DB::load(const char* file_path)
     std::fclose(file);
     const bool well_formed = reader.finish();
     // Without every byte in hand no copy can be kept.
-    if (!read_whole || (!well_formed && !copy_aside(file_path, content)))
-        refuse_writes_over(file_path);
+    if (!read_whole)
+        damaged.refuse(file_path);
+    else if (!well_formed)
+        damaged.keep_copy(file_path, content);
     return true;
-}
-
-void Corvid_DB::refuse_writes_over(const std::string& file_path)
-{
-    refused_paths.push_back(file_path);
 }
 
 bool Corvid_DB::save()

@@ -3,6 +3,7 @@
 // "bookmark.xml" in the configuration directory. Used on the GUI thread
 // only. Nothing saves on its own: the caller saves after each change.
 
+#include "core/os/damaged_files.h"
 #include "panes/bookmarks/bookmark_entry.h"
 
 #include <cstddef>
@@ -21,9 +22,9 @@ public:
     Corvid_DB& operator=(const Corvid_DB&) = default;
 
     // Appends the entries of the file at `path`; false when it cannot be
-    // opened. A file that is not read whole (malformed, or a read error) is
-    // never replaced by a later write: a malformed one is first copied
-    // aside, and one that cannot be copied or read stays refused.
+    // opened. A file that is not read whole is never lost: the first write
+    // over a malformed one copies it aside first, and one whose bytes could
+    // not be read is never written over.
     bool load(const char* path);
 
     // Replaces the file at `path` whole with every entry; false, with the
@@ -48,11 +49,8 @@ public:
 private:
     // The whole file for the current entries.
     std::string document() const;
-    // Refuses, from now on, any write over `path`.
-    void refuse_writes_over(const std::string& path);
-
     std::vector<Bookmark_Entry> entries;
     std::string path;
     // Files read only in part, which a write must not destroy.
-    std::vector<std::string> refused_paths;
+    Damaged_Files damaged;
 };

@@ -119,7 +119,7 @@ bool Corvid_DB::write(const char* file_path)
 {
     if (!file_path)
         return false;
-    if (std::find(refused_paths.begin(), refused_paths.end(), file_path) != refused_paths.end())
+    if (!damaged.ready_to_replace(file_path))
         return false;
     return write_file_atomically(file_path, document());
 }

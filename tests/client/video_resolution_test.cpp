@@ -65,10 +65,14 @@ TEST_F(Video_Resolution, WatchPageLeadsToStreamAddress)
     EXPECT_EQ(query["video_id"], id);
     EXPECT_EQ(query["t"], token);
 
-    // A watch page on any host names the web host's player address.
+    // A watch page on any host names the web host's player address; a
+    // fragment is no part of the video's id.
     std::string elsewhere;
     ASSERT_TRUE(client.get_video_url("https://www.example.invalid/watch?v=" + id, elsewhere));
     EXPECT_EQ(elsewhere, stream);
+    std::string with_fragment;
+    ASSERT_TRUE(client.get_video_url(address("/watch?v=" + id + "#t=30s"), with_fragment));
+    EXPECT_EQ(with_fragment, stream);
 
     // The service accepts the token as sent.
     std::string start;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,24 @@ TEST(AtomicFileTest, CreatesAndReplacesWholeFiles)
     EXPECT_TRUE(write_file_atomically(path, ""));
     EXPECT_EQ(read_file(path), "");
     EXPECT_EQ(entry_count(dir.path()), 1u);
+}
+
+TEST(AtomicFileTest, KeepsPermissionsAndLinks)
+{
+    Temp_Dir dir;
+    const std::string real = dir / "real.xml";
+    const std::string link = dir / "link.xml";
+    ASSERT_TRUE(write_file(real, "old"));
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("real.xml", link.c_str()), 0);
+
+    EXPECT_TRUE(write_file_atomically(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(read_file(real), "new");
+    struct stat status;
+    ASSERT_EQ(stat(real.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(entry_count(dir.path()), 2u);
 }
 
 TEST(AtomicFileTest, UnwritablePlacesFailAndLeaveNothingBehind)

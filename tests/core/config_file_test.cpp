@@ -1,14 +1,13 @@
 #include "core/config/ide_config.h"
 #include "core/os/paths.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <dirent.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -57,29 +56,6 @@ std::vector<std::string> stored_values(const char* section, const char* name)
     IDE_Config config;
     return values_of(config.section(section), name);
 }
-
-// Limits the size of files this process writes, so a write really fails
-// (even for root, whom permissions do not stop).
-class File_Size_Limit {
-public:
-    explicit File_Size_Limit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~File_Size_Limit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous_handler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previous_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -238,6 +214,22 @@ TEST_F(ConfigFileTest, MalformedFileKeepsWhatWasReadAndSaysWhere)
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(values, std::vector<std::string>{"kept"});
     EXPECT_EQ(output, "mismatched tag at line 3, column 15\n");
+}
+
+TEST_F(ConfigFileTest, AFileNotReadWholeIsCopiedAsideBeforeTheSaveReplacesIt)
+{
+    const std::string cut_short = std::string(HEADER) +
+                                  "<Quillon><section name=\"download\"><variable name=\"a\">"
+                                  "<value>one</value></variable><variable name=\"b";
+    ASSERT_TRUE(write_file(file_path(), cut_short));
+    {
+        IDE_Config config;
+        EXPECT_EQ(values_of(config.section("download"), "a"), std::vector<std::string>{"one"});
+        EXPECT_FALSE(path_exists(file_path() + ".bad")) << "reading alone copies nothing";
+        EXPECT_TRUE(config.save());
+    }
+    EXPECT_EQ(read_file(file_path() + ".bad"), cut_short);
+    EXPECT_EQ(stored_values("download", "a"), std::vector<std::string>{"one"});
 }
 
 TEST_F(ConfigFileTest, MissingFileStartsEmptyAndTheFirstSaveCreatesIt)

@@ -66,6 +66,19 @@ TEST_F(Os_Instance, OnlyAViewableWindowOfTheExactClassCounts)
     EXPECT_TRUE(find_running_instance());
 }
 
+TEST_F(Os_Instance, AMinimisedWindowStillCounts)
+{
+    Test_Window minimised(display, "CorvidNR", false);
+    EXPECT_FALSE(find_running_instance()) << "withdrawn";
+    // What a window manager sets on a window it has minimised.
+    Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    long state[2] = {IconicState, None};
+    XChangeProperty(display, minimised.id(), wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(state), 2);
+    XSync(display, False);
+    EXPECT_TRUE(find_running_instance());
+}
+
 TEST_F(Os_Instance, MarkedWindowIsFoundAndReceivesFiles)
 {
     Test_Window frame(display, "SomethingElse", true);

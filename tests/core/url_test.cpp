@@ -52,6 +52,9 @@ TEST(URL, ParsesAddressesIntoTheirParts)
         {"http://host/p?=1&k=2", "http", "", "", "host", "", {}, "p", {{"k", "2"}}},
         {"http://host/p?k=a%2Bb+c&e=", "http", "", "", "host", "", {}, "p",
          {{"e", ""}, {"k", "a+b+c"}}},
+        // A fragment belongs to neither the path nor the query.
+        {"http://host/watch?v=ID#t=30s", "http", "", "", "host", "", {}, "watch", {{"v", "ID"}}},
+        {"http://host/a/b#c/d?x=1", "http", "", "", "host", "", {"a"}, "b", {}},
     };
     for (const Parse_Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -66,4 +66,12 @@ TEST(Utf8, PiecesGatheredUpToALimit)
         text.append(piece, bounded_piece_length(piece, std::strlen(piece), text.size(), 6, was_cut));
     EXPECT_EQ(text, "ab\xE6\x97\xA5" "c");
     EXPECT_FALSE(was_cut);
+
+    // A piece dropped because the text is full cuts it too.
+    text.clear();
+    was_cut = false;
+    for (const char* piece : {"abcdef", "g"})
+        text.append(piece, bounded_piece_length(piece, std::strlen(piece), text.size(), 6, was_cut));
+    EXPECT_EQ(text, "abcdef");
+    EXPECT_TRUE(was_cut);
 }

@@ -1,7 +1,7 @@
 #include "core/os/paths.h"
 #include "core/text/utf8.h"
 #include "panes/bookmarks/corvid_db.h"
-#include "tests/panes/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <climits>
@@ -401,22 +401,26 @@ TEST_F(Bookmark_Store, AMalformedFileIsCopiedAsideBeforeItIsReplaced)
         "\t<Video>\n\t\t<Title>Lost</Tit";
     ASSERT_TRUE(write_file(file(), damaged));
 
-    testing::internal::CaptureStdout(); // the parse error's report
+    testing::internal::CaptureStdout(); // the parse errors' reports
     Corvid_DB db;
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(titles(db), std::vector<std::string>{"Kept"});
-    EXPECT_EQ(read_file(file() + ".bad"), damaged);
+    Corvid_DB read_again; // every start reads it, none copies it
+    EXPECT_FALSE(path_exists(file() + ".bad"));
     EXPECT_EQ(read_file(file()), damaged);
 
     db.add(video_entry(titled("New")));
     ASSERT_TRUE(db.save());
-    EXPECT_EQ(titles(Corvid_DB()), (std::vector<std::string>{"Kept", "New"}));
     EXPECT_EQ(read_file(file() + ".bad"), damaged);
+    EXPECT_EQ(titles(Corvid_DB()), (std::vector<std::string>{"Kept", "New"}));
+    ASSERT_TRUE(db.save());
+    EXPECT_FALSE(path_exists(file() + ".bad.1")) << "copied once";
 
     // An earlier copy is never replaced by a later one.
     const std::string damaged_again = "<Corvid><Bookmark><Video>";
     ASSERT_TRUE(write_file(file(), damaged_again));
     Corvid_DB again;
+    ASSERT_TRUE(again.save());
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(read_file(file() + ".bad"), damaged);
     EXPECT_EQ(read_file(file() + ".bad.1"), damaged_again);
 }

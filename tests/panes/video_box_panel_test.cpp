@@ -5,12 +5,13 @@
 #include "panes/bookmarks/corvid_db.h"
 #include "panes/video_box/video_box_panel.h"
 #include "service/stand_in_service.h"
-#include "tests/panes/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
 #include <string>
 #include <vector>
 #include <wx/msgdlg.h>
@@ -103,7 +104,7 @@ protected:
         frame->pane_targets().play_video = [this](const Video_Entry& video) {
             played.push_back(video.video_url);
         };
-        pane = new Video_Box_Panel(frame, frame);
+        pane = frame->get_video_box_panel();
         tree = wxDynamicCast(wxWindow::FindWindowByName(wxASCII_STR("treeCtrl"), pane), wxTreeCtrl);
         ASSERT_TRUE(tree);
     }
@@ -385,6 +386,7 @@ TEST_F(Video_Box, DestroyingThePaneDuringAStalledRequest)
     tree->SelectItem(feed(0));
     ASSERT_TRUE(pump_until([&] { return !service.requests().empty(); }));
 
+    wxAuiManager::GetManager(frame)->DetachPane(pane);
     const auto started = std::chrono::steady_clock::now();
     pane->Destroy();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));

@@ -61,7 +61,7 @@ void drain(int fd, std::string& into)
 } // namespace
 
 Program_Result run_program(const std::vector<std::string>& arguments,
-                           const Environment_Changes& environment)
+                           const Environment_Changes& environment, std::chrono::seconds limit)
 {
     Program_Result result;
     int out_pipe[2], err_pipe[2];
@@ -78,8 +78,17 @@ Program_Result run_program(const std::vector<std::string>& arguments,
 
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     int open_count = 2;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool killed = false;
     while (pid > 0 && open_count > 0) {
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 && !killed) {
+            kill(pid, SIGKILL); // its pipes close, which ends this loop
+            killed = true;
+        }
+        int wait_ms = killed ? -1 : static_cast<int>(left.count());
+        if (poll(fds, 2, wait_ms) < 0 && errno != EINTR)
             break;
         for (pollfd& fd : fds) {
             if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP)))

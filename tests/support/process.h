@@ -17,9 +17,12 @@ struct Program_Result {
     std::string err;
 };
 
-// Runs the program to its end, collecting its two output streams.
+// Runs the program to its end, collecting its two output streams. A
+// program still running after `limit` is killed (exit_code -1), so a test
+// fails instead of hanging.
 Program_Result run_program(const std::vector<std::string>& arguments,
-                           const Environment_Changes& environment = {});
+                           const Environment_Changes& environment = {},
+                           std::chrono::seconds limit = std::chrono::seconds(120));
 
 // A program running in the background, its output discarded. The
 // destructor ends it (SIGTERM, then SIGKILL) when it still runs.

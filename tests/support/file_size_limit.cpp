@@ -1,4 +1,4 @@
-#include "tests/panes/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 
 File_Size_Limit::File_Size_Limit(rlim_t bytes)
 {
