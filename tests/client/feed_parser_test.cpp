@@ -284,13 +284,14 @@ TEST_F(Feed_Parser, IgnoresOnlyAsciiCaseWhateverTheLocale)
 {
     const char* old_locale = setlocale(LC_ALL, nullptr);
     std::string saved = old_locale ? old_locale : "C";
-    bool turkish = setlocale(LC_ALL, "tr_TR.UTF-8") || setlocale(LC_ALL, "tr_TR.ISO-8859-9");
+    // In this locale toupper('i') is not 'I' (scripts/deps generates it).
+    const bool turkish = setlocale(LC_ALL, "tr_TR.ISO-8859-9") || setlocale(LC_ALL, "tr_TR");
     std::string document = FEED_START
         + "<ENTRY><ID>i</ID><TITLE>t</TITLE><YT:STATISTICS VIEWCOUNT='5'/></ENTRY>"
           "<entry><\xC4\xB0\x64>not an id</\xC4\xB0\x64></entry></feed>";
     Parse_Result result = parse_in_blocks(document, document.size());
     setlocale(LC_ALL, saved.c_str());
-    SCOPED_TRACE(turkish ? "Turkish locale" : "no Turkish locale installed");
+    ASSERT_TRUE(turkish) << "the Turkish locale is not installed";
     ASSERT_EQ(result.entries.size(), 2u);
     EXPECT_EQ(result.entries[0].id, "i");
     EXPECT_EQ(result.entries[0].title, "t");
