@@ -99,7 +99,7 @@ void Corvid_Frame::open_url()
 
 void Corvid_Frame::open_file()
 {
-    wxFileDialog dialog(this, wx_string_from_utf8(utf8_cut(_("Open FLV file").utf8_string(), 255)),
+    wxFileDialog dialog(this, wx_string_from_utf8(utf8_from_wx_string(_("Open FLV file"), 255)),
                         wxString(), wxString(),
                         wxString::FromUTF8("Flash Video (*.flv)|*.flv|All files (*.*)|*.*;*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,

@@ -37,11 +37,6 @@ void set_application_path(const std::string& path)
     application_path() = path;
 }
 
-const std::string& get_application_path()
-{
-    return application_path();
-}
-
 void find_application_file(const std::string& name, std::vector<std::string>& found)
 {
     const std::string& program = application_path();

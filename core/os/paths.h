@@ -14,7 +14,6 @@ void set_config_directory(const std::string& path);
 
 // The program file's path; files next to it are found through it.
 void set_application_path(const std::string& path);
-const std::string& get_application_path();
 
 // Appends `name` placed next to the program file to `found` when that names
 // an existing regular file. Nothing when the application path has no "/".
