@@ -1,0 +1,39 @@
+#pragma once
+// One player: a panel with its video screen, decoders and players, and a
+// demux thread that opens a stream and feeds its packets to the decoders.
+
+#include <string>
+#include <wx/panel.h>
+
+struct Video_Controller_Link;
+
+class wx_Flash_Player : public wxPanel {
+public:
+    wx_Flash_Player(wxWindow* parent, Video_Controller_Link* controller_link);
+    ~wx_Flash_Player() override;
+
+    // Stops the stream, ends every thread and frees the decoders and
+    // players. Called before the window is destroyed.
+    bool destroy();
+
+    // On the GUI thread. play: an empty address is refused; a service page
+    // ("http://", "https://") is resolved first, a "file:///" address is
+    // opened as it is.
+    bool play(const std::string& url);
+    void stop();
+    void pause();
+    void resume();
+    void toggle_pause();
+    void activate_audio();
+    void resize(int width, int height);
+    void get_video_size(int* width, int* height);
+
+    // Safe from any thread, also while the panel stops.
+    int get_play_time();        // ms, -1 without a known duration
+    int get_duration();         // s, 0 when stopped
+    int get_received_bytes();   // -1 without a stream cache
+    int get_content_length();   // -1 without a stream cache
+
+private:
+    // The demux side and the fields are added with the panel's code.
+};
