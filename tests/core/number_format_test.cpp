@@ -1,0 +1,59 @@
+#include "core/text/number_format.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string formatted(int32_t value, size_t size = 32)
+{
+    char buffer[32];
+    std::memset(buffer, 'x', sizeof buffer);
+    format_with_thousands(buffer, size, value);
+    return buffer;
+}
+
+} // namespace
+
+TEST(Number_Format, GroupsOfThreeDigits)
+{
+    struct Case {
+        int32_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1,000"},
+        {2000, "2,000"},
+        {1234, "1,234"},
+        {1000123, "1,000,123"},
+        {12345678, "12,345,678"},
+        {1000000000, "1,000,000,000"},
+        {2147483647, "2,147,483,647"},
+        {-1, ""},
+        {-2147483647 - 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatted(c.value), c.text) << c.value;
+}
+
+TEST(Number_Format, CutToTheRoomThereIs)
+{
+    EXPECT_EQ(formatted(12345, 4), "12,");
+    EXPECT_EQ(formatted(12345, 1), "");
+    EXPECT_EQ(formatted(2147483647, 14), "2,147,483,647");
+    EXPECT_EQ(formatted(2147483647, 13), "2,147,483,64");
+    EXPECT_EQ(formatted(0, 2), "0");
+
+    // Nothing is written past the given size.
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    format_with_thousands(buffer, 3, 1234567);
+    EXPECT_STREQ(buffer, "1,");
+    EXPECT_EQ(buffer[3], 'x');
+    format_with_thousands(buffer, 0, 5);
+    EXPECT_EQ(buffer[0], '1');
+}
