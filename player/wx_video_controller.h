@@ -1,0 +1,72 @@
+#pragma once
+// The control bar under the wall: previous, play/pause, stop and next, the
+// download progress with the play position, time and title, and a second
+// row with close, the size modes, download and bookmark. It shows the
+// wall's selected player, which it polls every 500 ms on its own thread.
+
+#include "client/video_entry.h"
+#include "player/video_controller_view.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <wx/window.h>
+
+class wx_Flash_Player;
+class wx_TV_Wall;
+struct Video_Controller_Link;
+
+class wx_Video_Controller : public wxWindow {
+public:
+    wx_Video_Controller(wxWindow* parent, wx_TV_Wall* wall);
+    ~wx_Video_Controller() override;
+
+    // The player the bar shows and acts on, with the link it reports
+    // through (null, null: none). Only that link's reports switch the
+    // play/pause icon.
+    void attach_player(wx_Flash_Player* player, const Video_Controller_Link* link);
+    void set_entry(const Video_Entry& video);
+    void set_title(const std::string& text);
+    void set_play_icon(bool pause);
+    void set_play_time(int seconds, int duration);
+    void set_download_progress(int percent);
+    void redraw();
+    // Ends the update pass; the destructor does it when no one did.
+    void stop_update_thread();
+
+    // Held around anything that may destroy the attached player, since the
+    // update pass queries that player under it. Recursive: the wall's
+    // close runs under it and attaches the next player from inside.
+    std::recursive_mutex& player_mutex() { return mutex; }
+
+    wx_Flash_Player* attached_player();
+    const Video_Controller_View& shown() const { return view; }
+    const Video_Entry& shown_entry() const { return entry; }
+
+private:
+    void on_paint(wxPaintEvent& event);
+    void on_left_down(wxMouseEvent& event);
+    void on_state_report(wxThreadEvent& event);
+    void run(Video_Controller_Action action);
+    void draw_on(wxDC& dc);
+    void update_thread_main();
+    void show_polled(std::uint64_t generation, int play_ms, int duration, int percent);
+
+    wx_TV_Wall* const wall;
+    Video_Controller_Icons icons;
+    Video_Controller_View view;
+    Video_Entry entry;
+    int drawn_width = 0; // the width the click table follows
+    std::uint64_t attached_link_id = 0; // GUI thread only; 0: none
+
+    std::recursive_mutex mutex; // guards player and generation
+    wx_Flash_Player* player = nullptr;
+    std::uint64_t generation = 0; // counts attachments; stale polls are dropped
+
+    std::mutex stop_mutex;
+    std::condition_variable stop_signal;
+    bool stop_requested = false;
+    std::thread thread;
+};
