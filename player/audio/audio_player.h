@@ -1,0 +1,78 @@
+#pragma once
+// One player's sound: a ring of decoded PCM in the device's format (44100 Hz,
+// signed 16-bit native order, stereo) and the clock that its pictures follow.
+// The decoder writes with reserve/commit; the audio device reads with fill.
+
+#include "player/audio/media_clock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class Picture_Gate;
+
+class Audio_Player : public Media_Clock {
+public:
+    static constexpr int ring_size = 524288;
+    // A writer starts only with this much contiguous room.
+    static constexpr int reserve_size = 192000;
+
+    Audio_Player();
+    ~Audio_Player() override; // closes the player when still open
+
+    Audio_Player(const Audio_Player&) = delete;
+    Audio_Player& operator=(const Audio_Player&) = delete;
+
+    // Joins the process-wide list of players, opening the audio device when
+    // it is the first. False when already open or when the device does not
+    // open ("SDL_OpenAudio: <reason>" on standard error).
+    bool open();
+    // Leaves the list (the last one closes the device), forgets the sound
+    // and releases a writer waiting for room.
+    void close();
+
+    // Paused: nothing is consumed, the decoded sound is kept and the clock
+    // reads 0; a writer waits for room until resume or close.
+    void pause();
+    void resume();
+    bool is_paused();
+
+    // The one player that is heard; the others are drained silently.
+    void activate();
+    bool is_active() const;
+
+    // Milliseconds of sound played since open, while playing; 0 otherwise.
+    int get_clock_ms() override;
+
+    // The panel's video player: sound waits while it has no picture queued.
+    void set_video_player(const Picture_Gate* gate);
+
+    // Writer side. Waits until at least reserve_size contiguous bytes are
+    // free, then gives the region; false (region null, size 0) as soon as
+    // the player is stopped. A commit of a region reserved before a close
+    // is ignored.
+    bool reserve(std::uint8_t** region, int* size);
+    void commit(int bytes);
+
+    // Reader side, called by the audio device for one buffer of `length`
+    // bytes in the device format.
+    void fill(std::uint8_t* stream, int length);
+
+private:
+    enum class State { playing, paused, stopped };
+
+    void copy_out(std::uint8_t* stream, int length);
+
+    std::mutex mutex;
+    std::condition_variable space; // room was freed, or the state changed
+    std::unique_ptr<std::uint8_t[]> ring;
+    int skipped_tail = 0; // left empty at the end when the writer wrapped early
+    int filled = 0;
+    int write_pos = 0;
+    State state = State::stopped;
+    unsigned open_count = 0; // tells a commit from before a close apart
+    unsigned reserved_for = 0;
+    std::int64_t frames_played = 0;
+    const Picture_Gate* video_player = nullptr;
+};

@@ -1,0 +1,172 @@
+#include "player/video/video_player.h"
+
+#include "player/audio/media_clock.h"
+#include "player/picture_sink.h"
+#include "player/video/presentation_rule.h"
+
+#include <chrono>
+#include <cstdio>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+
+bool side_in_bounds(int side)
+{
+    return side >= 1 && side <= Video_Player::max_side;
+}
+
+} // namespace
+
+Video_Player::Video_Player(Picture_Sink* screen, Media_Clock* clock)
+    : screen(screen), clock(clock), thread([this] { thread_main(); })
+{
+}
+
+Video_Player::~Video_Player()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quitting = true;
+        changed.notify_all();
+    }
+    thread.join();
+}
+
+bool Video_Player::open(int width, int height, int pixel_format)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (is_open || !side_in_bounds(width) || !side_in_bounds(height))
+        return false;
+    source_width = width;
+    source_height = height;
+    source_format = pixel_format;
+    if (output_width == 0 || output_height == 0) {
+        output_width = width;
+        output_height = height;
+    }
+    frames_presented = frames_dropped = 0;
+    drawn_since_open = false;
+    empty_queue();
+    if (!rebuild())
+        return false;
+    is_open = true;
+    return true;
+}
+
+void Video_Player::close()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    is_open = false;
+    for (std::vector<std::uint8_t>& slot : slots)
+        std::vector<std::uint8_t>().swap(slot);
+    scaler.reset();
+    frames_presented = frames_dropped = 0;
+    empty_queue();
+}
+
+bool Video_Player::set_output_size(int width, int height)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!side_in_bounds(width) || !side_in_bounds(height))
+        return false;
+    output_width = width;
+    output_height = height;
+    if (!is_open)
+        return true;
+    empty_queue();
+    return rebuild();
+}
+
+bool Video_Player::rebuild()
+{
+    const std::size_t bytes = static_cast<std::size_t>(output_width) * output_height * 3;
+    for (std::vector<std::uint8_t>& slot : slots)
+        slot.assign(bytes, 0);
+    if (scaler.prepare(source_width, source_height, source_format, output_width, output_height))
+        return true;
+    std::fputs("Cannot initialize the conversion context\n", stderr);
+    std::fflush(stderr);
+    return false;
+}
+
+void Video_Player::empty_queue()
+{
+    queued.store(0);
+    write_index = 0;
+    ++queue_generation;
+    changed.notify_all();
+}
+
+bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return !is_open || quitting || queued.load() < queue_size; });
+    if (!is_open || quitting)
+        return false;
+    if (!side_in_bounds(picture->width) || !side_in_bounds(picture->height))
+        return true;
+    if (!scaler.scale(picture, slots[write_index].data(), output_width, output_height))
+        return true;
+    slot_pts[write_index] = pts_ms;
+    write_index = (write_index + 1) % queue_size;
+    queued.store(queued.load() + 1);
+    changed.notify_all();
+    return true;
+}
+
+int Video_Player::get_frames_presented()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames_presented;
+}
+
+int Video_Player::get_frames_dropped()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return frames_dropped;
+}
+
+void Video_Player::thread_main()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return quitting || queued.load() > 0; });
+        if (quitting)
+            return;
+        const unsigned generation = queue_generation;
+        present((write_index - queued.load() + queue_size) % queue_size, lock);
+        // A close or resize during the presentation emptied the queue.
+        if (generation == queue_generation && queued.load() > 0)
+            queued.store(queued.load() - 1);
+        changed.notify_all();
+    }
+}
+
+void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
+{
+    const unsigned generation = queue_generation;
+    const std::int64_t pts = slot_pts[slot];
+    for (int waits = 0;; ++waits) {
+        const Presentation_Step step = next_presentation_step(pts - clock->get_clock_ms(), waits);
+        if (step.action == Presentation_Action::drop) {
+            ++frames_dropped;
+            ++frames_presented;
+            return;
+        }
+        if (step.action == Presentation_Action::draw)
+            break;
+        // Waits release the lock and end early on close, resize or quit.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.wait_ms);
+        if (changed.wait_until(lock, deadline,
+                               [&] { return quitting || generation != queue_generation; }))
+            return;
+    }
+    // The first picture drawn since open replaces whatever the screen showed,
+    // also when earlier ones were dropped.
+    screen->draw_picture(slots[slot].data(), output_width, output_height, !drawn_since_open);
+    drawn_since_open = true;
+    ++frames_presented;
+}
