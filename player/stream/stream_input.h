@@ -1,0 +1,39 @@
+#pragma once
+// Opening a stream for the demuxer through the program's own inputs:
+// "http://" and "https://" addresses through a stream cache, "file:///"
+// addresses from the local file. Nothing else is opened.
+//
+// For an http address the caller makes the cache first and keeps its own
+// reference: it can publish it before the open, stop it from another
+// thread to end an open that waits for data, and read its counters while
+// the stream plays.
+//
+//   auto cache = is_http_stream_url(url) ? std::make_shared<Http_Stream_Cache>() : nullptr;
+//   AVFormatContext* input = open_stream_input(url, cache);
+//   ...
+//   close_stream_input(&input);
+
+#include "player/stream/http_stream_cache.h"
+
+#include <memory>
+#include <string>
+
+extern "C" {
+struct AVFormatContext;
+}
+
+// True for addresses that begin with "http://" or "https://".
+bool is_http_stream_url(const std::string& url);
+
+// Starts the cache (http addresses) and opens the stream's format context
+// on a custom I/O context over the source; the stream information is not
+// read yet. Null when the address is neither http nor "file:///", an http
+// address comes without a cache, the source cannot be opened, or the
+// demuxer does not take what it reads (also when the cache was stopped).
+AVFormatContext* open_stream_input(const std::string& url,
+                                   const std::shared_ptr<Http_Stream_Cache>& cache);
+
+// Closes the format context, its I/O context with its buffer, and the
+// source; the cache is deleted once no other reference holds it. Sets
+// `*input` to null; nothing for null.
+void close_stream_input(AVFormatContext** input);
