@@ -1,6 +1,7 @@
 #include "service/stand_in_service.h"
 
 #include "service/catalogue.h"
+#include "service/generated_video.h"
 #include "service/media_files.h"
 #include "service/paced_body.h"
 #include "service/request_log.h"
@@ -61,6 +62,7 @@ struct Stand_In_Service::Impl {
     const Catalogue catalogue;
     const Media_Store media;
     Test_Hooks hooks;
+    Generated_Videos generated;
     Request_Log log;
     Stop_Signal stop_signal;
     std::unique_ptr<Stoppable_Server> server;
@@ -97,6 +99,8 @@ void Stand_In_Service::Impl::handle(const httplib::Request& http, httplib::Respo
     request.body = http.body;
 
     int failure = hooks.failure_for(request.path);
+    if (!failure && generated.answer(catalogue, request, response, stop_signal))
+        return;
     send(failure ? text_reply(failure, "Failed on request") : answer_request(catalogue, media, request),
          request.path, response);
 }
@@ -205,9 +209,15 @@ void Stand_In_Service::fail_responses(const std::string& path_prefix, int status
     impl->hooks.fail(path_prefix, status);
 }
 
+void Stand_In_Service::serve_generated_video(const std::string& id, uint64_t size)
+{
+    impl->generated.serve(id, size);
+}
+
 void Stand_In_Service::clear_hooks()
 {
     impl->hooks.clear();
+    impl->generated.clear();
 }
 
 std::vector<std::string> Stand_In_Service::video_ids() const
