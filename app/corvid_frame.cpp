@@ -5,6 +5,7 @@
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
 #include "panes/video_box/video_box_panel.h"
+#include "panes/video_list/video_list_panel.h"
 
 #include <wx/menu.h>
 
@@ -47,6 +48,13 @@ void Corvid_Frame::create_panes()
         video_box_panel->search_author(author, start_index);
     };
     targets.add_bookmark = [this](const Video_Entry& video) { video_box_panel->add_bookmark(video); };
+
+    video_list_panel = new Video_List_Panel(this, this);
+    aui_manager.AddPane(video_list_panel, frame_pane_info(Frame_Pane::VIDEO_LIST));
+    targets.show_results = [this](const std::string& title, const std::vector<Video_Entry>& results,
+                                  int page, int total) {
+        video_list_panel->show_results(title, results, page, total);
+    };
 }
 
 void Corvid_Frame::create_tools()

@@ -1,0 +1,30 @@
+#pragma once
+// Draws one result cell: its background, texts, icons and thumbnail, at
+// the places its view mode gives them, from the cell's corner.
+
+#include "panes/video_list/cell_grid.h"
+
+#include <string>
+
+class wxBitmap;
+struct Cell_Icons;
+struct Video_Entry;
+
+// What a cell is drawn on.
+class Cell_Surface {
+public:
+    virtual ~Cell_Surface() = default;
+    // The whole cell and its 1-pixel pitch, white or in the selection colour.
+    virtual void fill(int width, int height, bool selected) = 0;
+    virtual int text_width(const std::string& text) = 0;
+    virtual void draw_text(int x, int y, const std::string& text) = 0;
+    // Drawn with its mask.
+    virtual void draw_bitmap(int x, int y, const wxBitmap& bitmap) = 0;
+};
+
+// Whether `mode` shows thumbnails.
+bool shows_thumbnails(int mode);
+
+// `thumbnail` is null while the entry has no loaded picture.
+void paint_cell(Cell_Surface& surface, const Cell_Grid& grid, const Video_Entry& entry,
+                bool selected, const wxBitmap* thumbnail, const Cell_Icons& icons);

@@ -1,0 +1,56 @@
+#include "panes/video_list/dc_cell_surface.h"
+
+#include "core/text/toolkit_text.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/settings.h>
+
+wxColour cell_background()
+{
+    return wxColour(255, 255, 255);
+}
+
+wxColour cell_selection()
+{
+    return wxColour(240, 228, 112);
+}
+
+// A font description lets the font system substitute a face that is not
+// installed.
+wxFont cell_font()
+{
+    return wxFont(wxFontInfo(wxNORMAL_FONT->GetPointSize()).FaceName(wxString::FromUTF8("Arial")));
+}
+
+void set_up_text(wxDC& dc, const wxFont& font)
+{
+    dc.SetFont(font);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(*wxBLACK);
+}
+
+void DC_Cell_Surface::fill(int width, int height, bool selected)
+{
+    const wxColour colour = selected ? cell_selection() : cell_background();
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(wxPen(colour));
+    dc.DrawRectangle(0, 0, width, height);
+}
+
+int DC_Cell_Surface::text_width(const std::string& text)
+{
+    return dc.GetTextExtent(wx_string_from_utf8(text)).GetWidth();
+}
+
+void DC_Cell_Surface::draw_text(int x, int y, const std::string& text)
+{
+    dc.DrawText(wx_string_from_utf8(text), x, y);
+}
+
+void DC_Cell_Surface::draw_bitmap(int x, int y, const wxBitmap& bitmap)
+{
+    if (bitmap.IsOk())
+        dc.DrawBitmap(bitmap, x, y, true);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Breaks a text into the lines that fit a field of a cell. Lines break
+// between characters, never inside one.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// No drawn line is longer than this, in bytes.
+constexpr size_t WRAP_LINE_MAX = 127;
+// Lines are this high and this far apart.
+constexpr int WRAP_LINE_HEIGHT = 12;
+constexpr int WRAP_LINE_PITCH = 14;
+
+struct Wrapped_Line {
+    std::string text;
+    int top; // from the top of the field
+};
+
+// The lines of `text` to draw in a field `width` x `height`, each as wide
+// as `text_width` allows. A line that would grow past WRAP_LINE_MAX bytes
+// ends the text there. A character wider than the field stands alone on
+// its line.
+std::vector<Wrapped_Line> wrap_text_lines(const std::string& text, int width, int height,
+                                          const std::function<int(const std::string&)>& text_width);

@@ -1,0 +1,245 @@
+#include "panes/video_list/video_list_canvas.h"
+
+#include "app/corvid_frame.h"
+#include "core/text/toolkit_text.h"
+#include "panes/video_list/cell_painter.h"
+#include "panes/video_list/dc_cell_surface.h"
+#include "panes/video_list/text_wrap.h"
+#include "panes/video_list/thumbnail_picture.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+namespace {
+
+bool selection_key_of(int key_code, Selection_Key& key)
+{
+    switch (key_code) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        key = Selection_Key::LEFT;
+        return true;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        key = Selection_Key::RIGHT;
+        return true;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        key = Selection_Key::UP;
+        return true;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        key = Selection_Key::DOWN;
+        return true;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        key = Selection_Key::HOME;
+        return true;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        key = Selection_Key::END;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxSUNKEN_BORDER | wxWANTS_CHARS, wxASCII_STR("panel")),
+      icons(make_cell_icons()), font(cell_font()), frame(frame)
+{
+    SetMinSize(wxSize(2 * grid.cell.width, grid.cell.height));
+    SetBackgroundColour(cell_background());
+    SetScrollRate(10, 10);
+    EnableScrolling(true, true);
+    SetVirtualSize(0, 0);
+
+    Bind(wxEVT_KEY_DOWN, &Video_List_Canvas::on_key_down, this, GetId());
+    Bind(wxEVT_PAINT, &Video_List_Canvas::on_paint, this, GetId());
+    Bind(wxEVT_SIZE, &Video_List_Canvas::on_size, this, GetId());
+    Bind(wxEVT_RIGHT_DOWN, &Video_List_Canvas::on_right_down, this, GetId());
+    Bind(wxEVT_LEFT_DOWN, &Video_List_Canvas::on_left_down, this, GetId());
+
+    // A fetched picture is shown on the GUI thread; what is still queued
+    // when the canvas goes is dropped with it.
+    loaders = std::make_unique<Thumbnail_Loaders>([this](Fetched_Thumbnail&& fetched) {
+        CallAfter([this, fetched] { on_thumbnail_fetched(fetched); });
+    });
+}
+
+Video_List_Canvas::~Video_List_Canvas()
+{
+    loaders->stop();
+}
+
+void Video_List_Canvas::set_results(const std::string& new_title, const std::vector<Video_Entry>& list_shown)
+{
+    results = list_shown;
+    title = new_title;
+    selected = results.empty() ? -1 : 0;
+    thumbnails.clear();
+    list = loaders->start_list();
+    relayout();
+}
+
+void Video_List_Canvas::set_view_mode(int mode)
+{
+    Cell_Size size{0, 0};
+    if (!cell_size_of(mode, size))
+        return;
+    grid.mode = mode;
+    grid.cell = size;
+    grid.columns = columns_for_width(GetClientSize().GetWidth(), size);
+    relayout();
+}
+
+void Video_List_Canvas::relayout()
+{
+    grid.count = static_cast<int>(results.size());
+    SetVirtualSize(grid.virtual_width(), grid.virtual_height());
+    Refresh();
+}
+
+const wxBitmap* Video_List_Canvas::thumbnail_of(const std::string& url) const
+{
+    const auto found = thumbnails.find(url);
+    return found != thumbnails.end() && found->second.IsOk() ? &found->second : nullptr;
+}
+
+const wxBitmap* Video_List_Canvas::thumbnail_for(const Video_Entry& entry)
+{
+    if (entry.thumbnail_url.empty())
+        return nullptr;
+    if (thumbnails.count(entry.thumbnail_url))
+        return thumbnail_of(entry.thumbnail_url);
+    loaders->request(entry.thumbnail_url);
+    return nullptr;
+}
+
+void Video_List_Canvas::on_thumbnail_fetched(const Fetched_Thumbnail& fetched)
+{
+    if (fetched.list != list)
+        return;
+    const wxBitmap picture = thumbnail_from_body(fetched.body);
+    if (!thumbnails.emplace(fetched.url, picture).second || !picture.IsOk())
+        return;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i].thumbnail_url == fetched.url)
+            refresh_item(static_cast<int>(i));
+}
+
+void Video_List_Canvas::paint_area(wxDC& dc, const wxRect& area)
+{
+    if (area.GetTop() < HEADER_HEIGHT)
+        draw_header(dc);
+    int first = 0, last = -1;
+    if (!grid.cells_in(area.GetLeft(), area.GetTop(), area.GetRight(), area.GetBottom(), first, last))
+        return;
+    for (int index = first; index <= last; ++index) {
+        int x = 0, y = 0;
+        grid.cell_origin(index, x, y);
+        paint_item(dc, index, x, y);
+    }
+}
+
+void Video_List_Canvas::draw_header(wxDC& dc)
+{
+    set_up_text(dc, font);
+    dc.DrawText(wx_string_from_utf8(utf8_cut(title, WRAP_LINE_MAX)), 10, 5);
+}
+
+void Video_List_Canvas::paint_item(wxDC& dc, int index, int x, int y)
+{
+    if (index < 0 || index >= grid.count)
+        return;
+    if (!cell_bitmap.IsOk() || cell_bitmap.GetWidth() != grid.pitch_x()
+        || cell_bitmap.GetHeight() != grid.pitch_y())
+        cell_bitmap.Create(grid.pitch_x(), grid.pitch_y());
+    wxMemoryDC cell_dc(cell_bitmap);
+    set_up_text(cell_dc, font);
+    DC_Cell_Surface surface(cell_dc);
+    const Video_Entry& entry = results[static_cast<size_t>(index)];
+    const wxBitmap* thumbnail = shows_thumbnails(grid.mode) ? thumbnail_for(entry) : nullptr;
+    paint_cell(surface, grid, entry, index == selected, thumbnail, icons);
+    dc.Blit(x, y, grid.pitch_x(), grid.pitch_y(), &cell_dc, 0, 0);
+}
+
+void Video_List_Canvas::refresh_item(int index)
+{
+    if (index < 0 || index >= grid.count)
+        return;
+    int x = 0, y = 0;
+    grid.cell_origin(index, x, y);
+    RefreshRect(wxRect(CalcScrolledPosition(wxPoint(x, y)), wxSize(grid.pitch_x(), grid.pitch_y())), false);
+}
+
+void Video_List_Canvas::select(int index)
+{
+    if (index == selected)
+        return;
+    const int old = selected;
+    selected = index;
+    refresh_item(old);
+    refresh_item(index);
+}
+
+void Video_List_Canvas::on_paint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    DoPrepareDC(dc);
+    for (wxRegionIterator rect(GetUpdateRegion()); rect; ++rect)
+        paint_area(dc, wxRect(CalcUnscrolledPosition(rect.GetRect().GetTopLeft()), rect.GetRect().GetSize()));
+}
+
+void Video_List_Canvas::on_key_down(wxKeyEvent& event)
+{
+    SetFocus();
+    Selection_Key key;
+    if (selected < 0 || !selection_key_of(event.GetKeyCode(), key))
+        return;
+    select(selection_after(selected, key, grid.columns, grid.count));
+}
+
+void Video_List_Canvas::on_left_down(wxMouseEvent& event)
+{
+    SetFocus();
+    const wxPoint at = CalcUnscrolledPosition(event.GetPosition());
+    const int index = grid.index_at(at.x, at.y);
+    if (index < 0)
+        return;
+    select(index);
+    const Cell_Action action = grid.action_at(index, at.x, at.y);
+    if (action == Cell_Action::NONE)
+        return;
+    // The frame's work may show a dialog: it runs after this handler has
+    // returned, on a copy of the entry.
+    const Video_Entry entry = results[static_cast<size_t>(index)];
+    Corvid_Frame* target = frame;
+    CallAfter([target, action, entry] {
+        if (action == Cell_Action::PLAY)
+            target->play_video(entry);
+        else if (action == Cell_Action::DOWNLOAD)
+            target->download_video(entry.video_url, entry.title);
+        else
+            target->add_bookmark(entry);
+    });
+}
+
+void Video_List_Canvas::on_right_down(wxMouseEvent&)
+{
+    SetFocus();
+}
+
+void Video_List_Canvas::on_size(wxSizeEvent& event)
+{
+    const int columns = columns_for_width(event.GetSize().GetWidth(), grid.cell);
+    if (columns != grid.columns) {
+        grid.columns = columns;
+        relayout();
+    }
+    event.Skip();
+}

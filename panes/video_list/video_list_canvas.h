@@ -1,0 +1,81 @@
+#pragma once
+// The scrolled grid of result cells of the Video List pane: one page of
+// results in one of three view modes, under a header with the list's
+// title, with a selection, selection keys, and three action icons per cell
+// that ask the main frame to play, download or bookmark the entry. The
+// thumbnails of the cells painted are fetched by the canvas's loaders and
+// kept for as long as the list is shown. GUI thread only.
+
+#include "client/video_entry.h"
+#include "panes/video_list/cell_grid.h"
+#include "panes/video_list/cell_icons.h"
+#include "panes/video_list/thumbnail_loaders.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/font.h>
+#include <wx/scrolwin.h>
+
+class Corvid_Frame;
+class wxDC;
+
+class Video_List_Canvas : public wxScrolledWindow {
+public:
+    Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame);
+    // Stops and joins the loaders, aborting their transfers, before the
+    // window goes.
+    ~Video_List_Canvas() override;
+
+    // Shows a new list with its first entry selected; the pictures of the
+    // old list are dropped, and any of its pictures still on the way are
+    // never shown.
+    void set_results(const std::string& title, const std::vector<Video_Entry>& results);
+    // VIEW_DETAIL, VIEW_LIST or VIEW_THUMBNAIL; another value keeps the
+    // cell size.
+    void set_view_mode(int mode);
+
+    // Paints the header and the cells that `area` touches on `dc`, whose
+    // coordinates are the canvas's (scrolling not applied).
+    void paint_area(wxDC& dc, const wxRect& area);
+    // Paints the cell of `index` with its corner at (x, y) of `dc`.
+    void paint_item(wxDC& dc, int index, int x, int y);
+
+    int get_selected() const { return selected; }
+    const Cell_Grid& get_grid() const { return grid; }
+    const std::string& get_title() const { return title; }
+    // The picture loaded for `url` in the current list; null while there
+    // is none.
+    const wxBitmap* thumbnail_of(const std::string& url) const;
+
+private:
+    void relayout();
+    void refresh_item(int index);
+    void select(int index);
+    void draw_header(wxDC& dc);
+    // The picture of `entry`, asking the loaders for it the first time.
+    const wxBitmap* thumbnail_for(const Video_Entry& entry);
+    void on_thumbnail_fetched(const Fetched_Thumbnail& fetched);
+
+    void on_key_down(wxKeyEvent& event);
+    void on_paint(wxPaintEvent& event);
+    void on_size(wxSizeEvent& event);
+    void on_motion(wxMouseEvent& event);
+    void on_right_down(wxMouseEvent& event);
+    void on_left_down(wxMouseEvent& event);
+
+    Cell_Icons icons;
+    wxFont font;
+    wxBitmap cell_bitmap; // each cell is drawn here first, then copied whole
+    Corvid_Frame* frame;
+    int selected = -1;
+    std::vector<Video_Entry> results;
+    Cell_Grid grid;
+    std::string title;
+    unsigned list = 0; // the loaders' number of the list shown
+    // Pictures of the current list by address; an invalid bitmap for a
+    // body that held none.
+    std::map<std::string, wxBitmap> thumbnails;
+    std::unique_ptr<Thumbnail_Loaders> loaders;
+};

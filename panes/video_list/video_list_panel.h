@@ -1,0 +1,68 @@
+#pragma once
+// The "Video List" pane: the search bar with its history, the sort order,
+// the page chooser with its two paging buttons, the view mode, and the
+// result canvas. Searches run through the main frame; their results come
+// back through show_results. GUI thread only.
+
+#include "client/video_entry.h"
+
+#include <string>
+#include <vector>
+#include <wx/panel.h>
+
+class Corvid_Frame;
+class Video_List_Canvas;
+class wxButton;
+class wxComboBox;
+
+// Results a page holds.
+constexpr int RESULTS_PER_PAGE = 50;
+
+// The number of pages the page chooser lists for `total` results: none
+// for no results, otherwise total / RESULTS_PER_PAGE + 1.
+int page_count_for(int total);
+
+class Video_List_Panel : public wxPanel {
+public:
+    Video_List_Panel(wxWindow* parent, Corvid_Frame* frame);
+
+    // A request's status title (with no results) or a finished request's
+    // list, on page `page` (from 0) of `total` results.
+    void show_results(const std::string& title, const std::vector<Video_Entry>& results, int page,
+                      int total);
+
+    void save_search_history(const std::string& text);
+    void load_search_history();
+
+    Video_List_Canvas* get_canvas() const { return canvas; }
+    wxComboBox* get_search_combo() const { return search_combo; }
+    wxComboBox* get_sort_combo() const { return sort_combo; }
+    wxComboBox* get_page_combo() const { return page_combo; }
+    wxComboBox* get_view_combo() const { return view_combo; }
+
+private:
+    void create_controls();
+    // Repeats the last search from this pane at the start of page `page`.
+    void search_page(int page);
+
+    void on_search(wxCommandEvent& event);
+    void on_prev_page(wxCommandEvent& event);
+    void on_page_selected(wxCommandEvent& event);
+    void on_next_page(wxCommandEvent& event);
+    void on_view_mode(wxCommandEvent& event);
+
+    Corvid_Frame* frame;
+    wxComboBox* search_combo = nullptr;
+    wxButton* search_button = nullptr;
+    wxButton* subscribe_button = nullptr;
+    wxButton* prev_button = nullptr;
+    wxComboBox* page_combo = nullptr;
+    wxButton* next_button = nullptr;
+    wxComboBox* sort_combo = nullptr;
+    wxComboBox* kind_combo = nullptr;
+    wxComboBox* view_combo = nullptr;
+    Video_List_Canvas* canvas = nullptr;
+    std::string query;   // the last search started here
+    int search_kind = 0; // 0 videos, 1 an author's uploads
+    int order = 0;       // the client's order code
+};
