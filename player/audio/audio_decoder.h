@@ -25,6 +25,8 @@ public:
     // Refused (false, the packet stays the caller's) unless open; waits while
     // ten packets are queued. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
+    // Every packet pushed has been decoded into the player's ring.
+    bool is_idle() { return packets.is_idle(); }
 
 private:
     void decode(AVCodecContext* codec, AVPacket* packet);

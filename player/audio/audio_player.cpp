@@ -93,6 +93,12 @@ int Audio_Player::get_clock_ms()
     return static_cast<int>(frames_played * 1000 / device_sample_rate);
 }
 
+int Audio_Player::get_queued_bytes()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return filled;
+}
+
 void Audio_Player::set_video_player(const Picture_Gate* gate)
 {
     std::lock_guard<std::mutex> lock(mutex);

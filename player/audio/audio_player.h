@@ -44,6 +44,8 @@ public:
 
     // Milliseconds of sound played since open, while playing; 0 otherwise.
     int get_clock_ms() override;
+    // Bytes of decoded sound not played yet.
+    int get_queued_bytes();
 
     // The panel's video player: sound waits while it has no picture queued.
     void set_video_player(const Picture_Gate* gate);

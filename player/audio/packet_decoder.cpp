@@ -76,6 +76,12 @@ bool Packet_Decoder::push_packet(AVPacket* packet)
     return true;
 }
 
+bool Packet_Decoder::is_idle()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return packet_count == 0 && state != State::decoding;
+}
+
 void Packet_Decoder::drop_queue()
 {
     for (AVPacket* packet : packets)

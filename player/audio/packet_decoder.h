@@ -35,6 +35,8 @@ public:
     // room while ten packets are queued and is refused when closed
     // meanwhile. Accepted, the packet's reference moves into the queue.
     bool push_packet(AVPacket* packet);
+    // No packet queued and none being decoded.
+    bool is_idle();
 
 private:
     enum class State { open, decoding, closed };

@@ -27,6 +27,8 @@ public:
     // Refused (false, the packet stays the caller's) unless open; waits while
     // ten packets are queued. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
+    // Every packet pushed has been decoded and its pictures handed over.
+    bool is_idle() { return packets.is_idle(); }
 
     // The coded size and pixel format of the stream opened last; 0 (and -1)
     // before the first open.
