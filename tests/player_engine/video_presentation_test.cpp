@@ -1,0 +1,213 @@
+// When the video player shows, drops or waits for a picture, and how close,
+// resize and destruction end its waits.
+
+#include "player/video/presentation_rule.h"
+#include "player/video/video_player.h"
+#include "tests/player_engine/video_doubles.h"
+
+#include <gtest/gtest.h>
+#include <future>
+#include <memory>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Rule_Case {
+    std::int64_t diff_ms;
+    int waits_done;
+    Presentation_Action action;
+    int wait_ms;
+};
+
+TEST(Video_Presentation_Rule, drops_draws_and_waits_by_distance_to_the_clock)
+{
+    const Presentation_Action draw = Presentation_Action::draw;
+    const Presentation_Action drop = Presentation_Action::drop;
+    const Presentation_Action wait = Presentation_Action::wait;
+    const Rule_Case cases[] = {
+        {-11, 0, drop, 0},
+        {-10, 0, draw, 0},   // exactly 10 ms late is still shown
+        {0, 0, draw, 0},
+        {20, 0, draw, 0},
+        {21, 0, wait, 19},
+        {10000, 0, wait, 9998},
+        {10001, 0, wait, 1998}, // far ahead: waits in short steps
+        {15000, 4, wait, 1998},
+        {15000, 5, draw, 0},    // after five waits it is shown whatever the clock says
+        {-500, 1, draw, 0},     // late after a wait: shown, not dropped
+        {INT64_C(1) << 40, 0, wait, 1998},
+        {-(INT64_C(1) << 40), 0, drop, 0},
+    };
+    for (const Rule_Case& c : cases) {
+        const Presentation_Step step = next_presentation_step(c.diff_ms, c.waits_done);
+        EXPECT_EQ(step.action, c.action) << c.diff_ms << " ms after " << c.waits_done << " waits";
+        if (c.action == wait) {
+            EXPECT_EQ(step.wait_ms, c.wait_ms) << c.diff_ms << " ms after " << c.waits_done;
+        }
+    }
+}
+
+// A decoded-looking picture of one flat colour.
+std::unique_ptr<AVFrame, void (*)(AVFrame*)> make_picture(int width, int height, int shade)
+{
+    AVFrame* frame = av_frame_alloc();
+    frame->width = width;
+    frame->height = height;
+    frame->format = AV_PIX_FMT_YUV420P;
+    av_frame_get_buffer(frame, 0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int rows = plane == 0 ? height : (height + 1) / 2;
+        for (int row = 0; row < rows; ++row)
+            std::fill_n(frame->data[plane] + row * frame->linesize[plane], frame->linesize[plane],
+                        plane == 0 ? shade : 128);
+    }
+    return {frame, [](AVFrame* f) { av_frame_free(&f); }};
+}
+
+class Video_Player_Test : public testing::Test {
+protected:
+    Recording_Screen screen;
+    Set_Clock clock{1000};
+    Video_Player player{&screen, &clock};
+
+    bool push(int pts, int width = 64, int height = 48)
+    {
+        auto picture = make_picture(width, height, pts % 200 + 16);
+        return player.push_picture(picture.get(), pts);
+    }
+};
+
+TEST_F(Video_Player_Test, a_dropped_first_picture_leaves_the_screen_clear_to_the_first_drawn)
+{
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(900));  // 100 ms late: dropped
+    EXPECT_TRUE(push(1000));
+    EXPECT_TRUE(push(1010));
+    ASSERT_TRUE(screen.wait_for(2, 5s));
+    const std::vector<Drawn_Picture> drawn = screen.pictures();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(drawn[0].clear_first);
+    EXPECT_FALSE(drawn[1].clear_first);
+    EXPECT_EQ(player.get_frames_presented(), 3);
+    EXPECT_EQ(player.get_frames_dropped(), 1);
+}
+
+TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_set)
+{
+    EXPECT_TRUE(player.set_output_size(0, 0) == false);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(1000));
+    ASSERT_TRUE(screen.wait_for(1, 5s));
+    EXPECT_EQ(screen.pictures()[0].width, 64);
+    EXPECT_EQ(screen.pictures()[0].height, 48);
+
+    ASSERT_TRUE(player.set_output_size(100, 30));
+    // Pictures of any size come out at the output size.
+    EXPECT_TRUE(push(1000, 64, 48));
+    EXPECT_TRUE(push(1000, 90, 20));
+    ASSERT_TRUE(screen.wait_for(3, 5s));
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(screen.pictures()[i].width, 100);
+        EXPECT_EQ(screen.pictures()[i].height, 30);
+    }
+
+    // The size set last holds for the next stream.
+    player.close();
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(1000));
+    ASSERT_TRUE(screen.wait_for(4, 5s));
+    EXPECT_EQ(screen.pictures()[3].width, 100);
+    EXPECT_TRUE(screen.pictures()[3].clear_first);
+}
+
+TEST_F(Video_Player_Test, sizes_out_of_bounds_and_unusable_formats_are_refused)
+{
+    EXPECT_FALSE(player.open(0, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_FALSE(player.open(64, Video_Player::max_side + 1, AV_PIX_FMT_YUV420P));
+    EXPECT_FALSE(player.open(64, 48, AV_PIX_FMT_NONE));
+    EXPECT_FALSE(player.set_output_size(Video_Player::max_side + 1, 10));
+    EXPECT_FALSE(player.set_output_size(-5, 10));
+    EXPECT_FALSE(push(1000)); // never opened
+
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_FALSE(player.open(64, 48, AV_PIX_FMT_YUV420P)); // already open
+    // A picture larger than any window is dropped, the next one shows.
+    EXPECT_TRUE(push(1000, Video_Player::max_side + 2, 16));
+    EXPECT_TRUE(push(1000));
+    ASSERT_TRUE(screen.wait_for(1, 5s));
+    EXPECT_EQ(screen.pictures()[0].width, 64);
+}
+
+TEST_F(Video_Player_Test, close_during_a_wait_returns_at_once_without_drawing)
+{
+    clock.set(0);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(15000)); // waits 1998 ms steps
+    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+    const auto start = std::chrono::steady_clock::now();
+    player.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_EQ(screen.count(), 0u);
+    EXPECT_EQ(player.get_queued_count(), 0);
+}
+
+TEST(Video_Player_Lifetime, destruction_during_a_wait_returns_at_once)
+{
+    Recording_Screen screen;
+    Set_Clock clock(0);
+    auto player = std::make_unique<Video_Player>(&screen, &clock);
+    ASSERT_TRUE(player->open(64, 48, AV_PIX_FMT_YUV420P));
+    auto picture = make_picture(64, 48, 40);
+    ASSERT_TRUE(player->push_picture(picture.get(), 9000));
+    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+    const auto start = std::chrono::steady_clock::now();
+    player.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_EQ(screen.count(), 0u);
+}
+
+// A decoder blocked on a full picture queue is released by a resize (its
+// picture goes in) and by a close (refused).
+TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by_close)
+{
+    clock.set(0);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    for (int i = 0; i < Video_Player::queue_size; ++i)
+        ASSERT_TRUE(push(60000 + i));
+    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+
+    auto blocked = std::async(std::launch::async, [this] { return push(60100); });
+    EXPECT_EQ(blocked.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(player.set_output_size(32, 24));
+    ASSERT_EQ(blocked.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(blocked.get());
+
+    for (int i = 1; i < Video_Player::queue_size; ++i)
+        ASSERT_TRUE(push(60200 + i));
+    auto refused = std::async(std::launch::async, [this] { return push(60300); });
+    EXPECT_EQ(refused.wait_for(100ms), std::future_status::timeout);
+    player.close();
+    ASSERT_EQ(refused.wait_for(5s), std::future_status::ready);
+    EXPECT_FALSE(refused.get());
+    EXPECT_EQ(screen.count(), 0u);
+}
+
+// With the clock standing still far behind, each picture is shown after its
+// five waits; a frozen (paused) clock does not stop the pictures for good.
+TEST_F(Video_Player_Test, a_picture_far_ahead_of_a_frozen_clock_is_shown_after_five_waits)
+{
+    clock.set(0);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(25));
+    ASSERT_TRUE(screen.wait_for(1, 5s));
+    ASSERT_TRUE(clock.wait_for_readings(6, 5s)); // one reading per wait, and the first
+    EXPECT_EQ(player.get_frames_dropped(), 0);
+}
+
+} // namespace
