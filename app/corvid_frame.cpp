@@ -4,6 +4,7 @@
 #include "app/startup_environment.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
+#include "panes/download/video_download_panel.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_panel.h"
 
@@ -55,6 +56,13 @@ void Corvid_Frame::create_panes()
                                   int page, int total) {
         video_list_panel->show_results(title, results, page, total);
     };
+
+    video_download_panel = new Video_Download_Panel(this, this);
+    aui_manager.AddPane(video_download_panel, frame_pane_info(Frame_Pane::VIDEO_DOWNLOAD));
+    targets.download_video = [this](const std::string& url, const std::string& title) {
+        video_download_panel->download_video(url, title);
+    };
+    targets.shut_down_downloads = [this] { video_download_panel->shutdown(); };
 }
 
 void Corvid_Frame::create_tools()

@@ -12,6 +12,7 @@
 
 class Toolbar_Panel;
 class Video_Box_Panel;
+class Video_Download_Panel;
 class Video_List_Panel;
 struct Video_Entry;
 
@@ -68,6 +69,7 @@ public:
     Toolbar_Panel* get_toolbar_panel() const { return toolbar_panel; }
     Video_Box_Panel* get_video_box_panel() const { return video_box_panel; }
     Video_List_Panel* get_video_list_panel() const { return video_list_panel; }
+    Video_Download_Panel* get_video_download_panel() const { return video_download_panel; }
 
     // Each shows its pane when hidden and hides it when shown; nothing
     // happens while the pane does not exist.
@@ -91,5 +93,6 @@ private:
     Toolbar_Panel* toolbar_panel = nullptr;
     Video_Box_Panel* video_box_panel = nullptr;
     Video_List_Panel* video_list_panel = nullptr;
+    Video_Download_Panel* video_download_panel = nullptr;
     Pane_Targets targets;
 };

@@ -1,0 +1,82 @@
+#pragma once
+// The download list: one row per download with its title, target path,
+// progress and two buttons. It owns the downloads and their workers, keeps
+// the list in the settings file, and repaints progress every 300 ms from a
+// timer on the GUI thread.
+
+#include "panes/download/download_item.h"
+#include "panes/download/download_worker.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/button.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+
+class Download_List_Canvas : public wxScrolledWindow {
+public:
+    static constexpr size_t DOWNLOAD_LIST_CAPACITY = 80;
+    static constexpr int REPAINT_INTERVAL_MS = 300;
+
+    // Reads the stored list and starts the downloads stored as running.
+    explicit Download_List_Canvas(wxWindow* parent);
+    // Stops and joins the workers that `shutdown` has not.
+    ~Download_List_Canvas() override;
+
+    // Adds a copy of `item` as the last row, unless the list is full
+    // (silently) or already holds its address or its path (saying so).
+    // `before_start` runs once the item is accepted, before its worker may
+    // touch the file. A downloading item starts at once. True when added.
+    bool add_item(const Download_Item& item, const std::function<void()>& before_start = {});
+    // Removes the row and stops its download; asks first when it is running.
+    // The file stays on disk.
+    void remove_item(size_t row);
+
+    bool save_list();
+    void load_list();
+    // Saves the list, then stops every download; once, at close.
+    void shutdown();
+
+    // The virtual size for the rows, and the rows in view repainted.
+    void update_layout();
+
+    size_t item_count() const { return items.size(); }
+    const Download_Item& item(size_t row) const { return *items.at(row); }
+    const Download_Worker& worker(size_t row) const { return *workers.at(row); }
+    wxButton* state_button(size_t row) const { return buttons.at(row).state_button; }
+    wxButton* remove_button(size_t row) const { return buttons.at(row).remove_button; }
+
+    // Top of row `row` in logical coordinates.
+    static int row_top(size_t row) { return TOP_MARGIN + static_cast<int>(row) * ROW_PITCH; }
+
+private:
+    struct Item_Buttons {
+        wxButton* state_button;
+        wxButton* remove_button;
+    };
+
+    static constexpr int TOP_MARGIN = 5;
+    static constexpr int ROW_PITCH = 51; // a row is 50 px tall, one px apart
+
+    void paint_item(wxDC& dc, size_t row);
+    void paint_range(wxDC& dc, int y1, int y2);
+    // Moves the buttons to the right edge and sets the state labels; the
+    // list is saved when a state changed.
+    void update_controls();
+    void wind_down_workers();
+
+    void on_paint(wxPaintEvent& event);
+    void on_repaint_timer(wxTimerEvent& event);
+    void on_state_button(wxCommandEvent& event);
+    void on_remove_button(wxCommandEvent& event);
+
+    // Each item stays at its address while its worker lives.
+    std::vector<std::unique_ptr<Download_Item>> items;
+    std::vector<Item_Buttons> buttons;
+    std::vector<std::unique_ptr<Download_Worker>> workers;
+    wxFont font;
+    wxTimer repaint_timer;
+    bool loaded = false;
+    bool shut_down = false;
+};
