@@ -9,11 +9,9 @@
 
 class wx_Video_Controller;
 
-enum {
-    PLAYER_STOPPED = 0,
-    PLAYER_PAUSED = 1,
-    PLAYER_PLAYING = 2,
-};
+constexpr int PLAYER_STOPPED = 0;
+constexpr int PLAYER_PAUSED = 1;
+constexpr int PLAYER_PLAYING = 2;
 
 // Queued to the control bar for every report: GetInt() is the state,
 // GetExtraLong() the reporting link's id.

@@ -52,6 +52,7 @@ private:
     void run(Video_Controller_Action action);
     void draw_on(wxDC& dc);
     void update_thread_main();
+    void poll_player();
     void show_polled(std::uint64_t generation, int play_ms, int duration, int percent);
 
     wx_TV_Wall* const wall;

@@ -1,0 +1,44 @@
+#pragma once
+// Where the wall puts its players: the grid of cells in multi mode, the
+// centred player in single mode, and which cell a click or a key reaches.
+
+#include <wx/gdicmn.h>
+
+constexpr int WALL_CELL_WIDTH = 160;
+constexpr int WALL_CELL_HEIGHT = 120;
+constexpr int WALL_GAP = 10;
+constexpr int WALL_PITCH_X = WALL_CELL_WIDTH + WALL_GAP;
+constexpr int WALL_PITCH_Y = WALL_CELL_HEIGHT + WALL_GAP;
+// No player window grows past this, whatever size a stream claims.
+constexpr int WALL_MAX_PLAYER_SIDE = 4096;
+
+// Cells per row on a wall `width` pixels wide; at least one.
+int wall_columns(int width);
+
+// Top-left corner of player `index`'s window in multi mode.
+wxPoint wall_cell_position(int index, int columns);
+
+// The frame behind player `index`: 171 x 131 pixels, so neighbouring
+// frames share a line.
+wxRect wall_cell_frame(int index, int columns);
+
+// The player under (x, y), or -1.
+int wall_cell_at(int x, int y, int columns, int count);
+
+// The first and last index whose frames meet the rectangle from (x1, y1)
+// to (x2, y2); first > last when none does.
+struct Wall_Cell_Range {
+    int first;
+    int last;
+};
+Wall_Cell_Range wall_cells_in(int x1, int y1, int x2, int y2, int columns, int count);
+
+// The selected player's size in single mode: its video's size (320 x 240
+// while it has none) halved for mode 0, doubled for mode 2, bounded.
+wxSize single_mode_size(int video_width, int video_height, int size_mode);
+
+// Centred in `area`, or at 0 along a side the size does not fit into.
+wxPoint centred_position(const wxSize& size, const wxSize& area);
+
+// The index a key moves the selection to from `selected`.
+int wall_key_target(int key_code, int selected, int count, int columns);

@@ -1,0 +1,190 @@
+#include "player/video_controller_view.h"
+
+#include "core/text/toolkit_text.h"
+#include "core/text/utf8.h"
+#include "player/icons/bookmark.xpm"
+#include "player/icons/close.xpm"
+#include "player/icons/double_size.xpm"
+#include "player/icons/download.xpm"
+#include "player/icons/fourth_size.xpm"
+#include "player/icons/half_size.xpm"
+#include "player/icons/marker.xpm"
+#include "player/icons/next.xpm"
+#include "player/icons/normal_size.xpm"
+#include "player/icons/pause.xpm"
+#include "player/icons/play.xpm"
+#include "player/icons/previous.xpm"
+#include "player/icons/stop.xpm"
+
+#include <algorithm>
+#include <cstdio>
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+
+namespace {
+
+constexpr int TOP_ROW_Y = 8;
+constexpr int BOTTOM_ROW_Y = 54;
+constexpr int BUTTON_SIZE = 16;
+constexpr int TITLE_X = 16;
+constexpr int TITLE_Y = 27;
+constexpr int BAR_X = 80;
+constexpr int BAR_BOTTOM_Y = TOP_ROW_Y + BUTTON_SIZE - 1;
+constexpr int MARKER_WIDTH = 8;
+// The bar is the client width less the buttons on its left and the time
+// text on its right.
+constexpr int BAR_SPARE_WIDTH = 171;
+constexpr int RIGHT_GROUP_OFFSET = 48;
+
+// Colours by index; 1 and 2 belong to the palette but nothing draws them.
+const wxColour palette[] = {
+    wxColour(255, 255, 255), wxColour(96, 96, 96),   wxColour(112, 176, 255),
+    wxColour(177, 210, 255), wxColour(145, 193, 255), wxColour(113, 175, 255),
+    wxColour(81, 157, 255),  wxColour(49, 138, 255),  wxColour(144, 144, 144),
+};
+constexpr int UNFILLED_COLOUR = 8;
+
+// Rows 8 to 23 of the filled part: light at the edges, darkest inside.
+const int filled_band_colours[BUTTON_SIZE] = {3, 4, 4, 5, 5, 6, 6, 7, 7, 6, 6, 5, 5, 4, 4, 3};
+
+// Both corners included. The brush alone fills exactly these pixels; an
+// outline of the same colour would only blur the edges on a cairo DC.
+void fill_rect(wxDC& dc, int x1, int y1, int x2, int y2, int colour)
+{
+    dc.SetBrush(wxBrush(palette[colour]));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+}
+
+void draw_bitmap(wxDC& dc, int x, int y, const wxBitmap& bitmap)
+{
+    dc.DrawBitmap(bitmap, x, y, true);
+}
+
+void draw_text(wxDC& dc, int x, int y, const std::string& text)
+{
+    dc.DrawText(wx_string_from_utf8(text), x, y);
+}
+
+void draw_progress_bar(wxDC& dc, int length, const Video_Controller_View& view,
+                       const wxBitmap& marker)
+{
+    const int filled = view.download_percent * length / 100;
+    if (filled > 0) {
+        for (int row = 0; row < BUTTON_SIZE; ++row)
+            fill_rect(dc, BAR_X, TOP_ROW_Y + row, BAR_X + filled - 1, TOP_ROW_Y + row,
+                      filled_band_colours[row]);
+    }
+    if (filled < length)
+        fill_rect(dc, BAR_X + filled, TOP_ROW_Y, BAR_X + length - 1, BAR_BOTTOM_Y,
+                  UNFILLED_COLOUR);
+    // At 0 % the marker starts at the bar's first pixel, at 100 % it ends
+    // on its last one.
+    const int marker_x = BAR_X + view.play_percent * length / 100 -
+                         MARKER_WIDTH * view.play_percent / 100;
+    draw_bitmap(dc, marker_x, TOP_ROW_Y, marker);
+}
+
+bool within(int value, int from, int length)
+{
+    return value >= from && value < from + length;
+}
+
+} // namespace
+
+Video_Controller_Icons::Video_Controller_Icons()
+    : previous(previous_xpm), play(play_xpm), pause(pause_xpm), stop(stop_xpm), next(next_xpm),
+      marker(marker_xpm), close(close_xpm), half_size(half_size_xpm),
+      normal_size(normal_size_xpm), double_size(double_size_xpm),
+      fourth_size(fourth_size_xpm), download(download_xpm), bookmark(bookmark_xpm)
+{
+}
+
+Video_Controller_Action video_controller_action_at(int x, int y, int width)
+{
+    using Action = Video_Controller_Action;
+    if (within(y, TOP_ROW_Y, BUTTON_SIZE)) {
+        const Action top_row[] = {Action::PREVIOUS, Action::TOGGLE_PAUSE, Action::STOP,
+                                  Action::NEXT};
+        for (int i = 0; i < 4; ++i)
+            if (within(x, 16 + i * BUTTON_SIZE, BUTTON_SIZE))
+                return top_row[i];
+        if (x >= BAR_X && x < width)
+            return Action::PROGRESS_BAR;
+        return Action::NONE;
+    }
+    if (!within(y, BOTTOM_ROW_Y, BUTTON_SIZE))
+        return Action::NONE;
+    const Action bottom_row[] = {Action::CLOSE, Action::HALF_SIZE, Action::NORMAL_SIZE,
+                                 Action::DOUBLE_SIZE, Action::FOURTH_SIZE};
+    for (int i = 0; i < 5; ++i)
+        if (within(x, 16 + i * 24, BUTTON_SIZE))
+            return bottom_row[i];
+    const int right_group = width - RIGHT_GROUP_OFFSET;
+    if (within(x, right_group, BUTTON_SIZE))
+        return Action::DOWNLOAD;
+    if (within(x, right_group + 24, BUTTON_SIZE))
+        return Action::BOOKMARK;
+    return Action::NONE;
+}
+
+void draw_video_controller(wxDC& dc, int width, const Video_Controller_View& view,
+                           const Video_Controller_Icons& icons)
+{
+    dc.SetFont(wxFont(wxFontInfo().FaceName(wxS("Arial"))));
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetTextBackground(*wxWHITE);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+
+    draw_bitmap(dc, 16, TOP_ROW_Y, icons.previous);
+    draw_bitmap(dc, 32, TOP_ROW_Y, view.show_pause ? icons.pause : icons.play);
+    draw_bitmap(dc, 48, TOP_ROW_Y, icons.stop);
+    draw_bitmap(dc, 64, TOP_ROW_Y, icons.next);
+
+    const int length = width - BAR_SPARE_WIDTH;
+    if (length > 0)
+        draw_progress_bar(dc, length, view, icons.marker);
+    draw_text(dc, length + 85, TOP_ROW_Y, format_play_time(view.play_seconds, view.duration));
+    draw_text(dc, TITLE_X, TITLE_Y, utf8_cut(view.title, CONTROLLER_TITLE_MAX_BYTES));
+
+    draw_bitmap(dc, 16, BOTTOM_ROW_Y, icons.close);
+    draw_bitmap(dc, 40, BOTTOM_ROW_Y, icons.half_size);
+    draw_bitmap(dc, 64, BOTTOM_ROW_Y, icons.normal_size);
+    draw_bitmap(dc, 88, BOTTOM_ROW_Y, icons.double_size);
+    draw_bitmap(dc, 112, BOTTOM_ROW_Y, icons.fourth_size);
+    draw_bitmap(dc, width - RIGHT_GROUP_OFFSET, BOTTOM_ROW_Y, icons.download);
+    draw_bitmap(dc, width - RIGHT_GROUP_OFFSET + 24, BOTTOM_ROW_Y, icons.bookmark);
+}
+
+std::string format_play_time(int seconds, int duration)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d/%02d:%02d", seconds / 60, seconds % 60,
+                  duration / 60, duration % 60);
+    return text;
+}
+
+int play_percent_of(int seconds, int duration)
+{
+    if (duration <= 0)
+        return 0;
+    const double percent = static_cast<double>(seconds) / duration * 100;
+    return static_cast<int>(std::clamp(percent, 0.0, 100.0));
+}
+
+int download_percent_of(int received_bytes, int content_length)
+{
+    if (content_length <= 0)
+        return 100;
+    const double percent = static_cast<double>(received_bytes) * 100.0 / content_length;
+    return static_cast<int>(std::clamp(percent, 0.0, 100.0));
+}
+
+std::string video_title_or_path(const Video_Entry& video)
+{
+    static const std::string local_prefix = "file:///";
+    if (video.title.empty() && video.video_url.compare(0, local_prefix.size(), local_prefix) == 0)
+        return video.video_url.substr(local_prefix.size());
+    return video.title;
+}
