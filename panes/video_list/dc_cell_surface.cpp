@@ -34,8 +34,9 @@ void set_up_text(wxDC& dc, const wxFont& font)
 void DC_Cell_Surface::fill(int width, int height, bool selected)
 {
     const wxColour colour = selected ? cell_selection() : cell_background();
+    // A pen would blend the edge pixels with what lay there before.
     dc.SetBrush(wxBrush(colour));
-    dc.SetPen(wxPen(colour));
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(0, 0, width, height);
 }
 

@@ -86,8 +86,9 @@ void Thumbnail_Loaders::run(size_t loader)
             // Set again by start_list or stop while this job runs.
             abort_flags[loader] = false;
         }
-        Fetched_Thumbnail fetched{job.list, job.url, std::string()};
-        if (fetch(job.url, abort_flags[loader], fetched.body))
+        Fetched_Thumbnail fetched{job.list, job.url, false, std::string()};
+        fetched.fetched = fetch(job.url, abort_flags[loader], fetched.body);
+        if (!abort_flags[loader])
             deliver(std::move(fetched));
     }
 }
@@ -101,5 +102,5 @@ bool Thumbnail_Loaders::fetch(const std::string& url, const std::atomic<bool>& s
     curl_easy_setopt(transfer.get(), CURLOPT_WRITEFUNCTION, append_body);
     curl_easy_setopt(transfer.get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode result = curl_easy_perform(transfer.get());
-    return transfer_succeeded(transfer.get(), result) && !stop;
+    return transfer_succeeded(transfer.get(), result);
 }

@@ -2,7 +2,7 @@
 // Threads that fetch the thumbnails of the result list into memory, the
 // newest request first. Each address is fetched at most once per list,
 // whatever its outcome, so a picture that fails is not asked for again
-// and again. Loaders never touch a window: a fetched body is handed to
+// and again. Loaders never touch a window: every outcome is handed to
 // `deliver` on the loader's thread, tagged with the list it was asked for.
 
 #include <atomic>
@@ -23,13 +23,14 @@ constexpr int THUMBNAIL_LOADER_COUNT = 5;
 struct Fetched_Thumbnail {
     unsigned list = 0; // the list the address was asked for
     std::string url;
+    bool fetched = false; // the whole body came with a 2xx answer
     std::string body;
 };
 
 class Thumbnail_Loaders {
 public:
-    // Called on a loader thread for every body fetched whole with a 2xx
-    // answer; it must not wait for the thread that calls `stop`.
+    // Called on a loader thread at the end of every fetch that was not
+    // aborted; it must not wait for the thread that calls `stop`.
     using Delivery = std::function<void(Fetched_Thumbnail&& fetched)>;
 
     explicit Thumbnail_Loaders(Delivery deliver, int thread_count = THUMBNAIL_LOADER_COUNT);

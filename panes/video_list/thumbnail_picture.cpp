@@ -6,10 +6,6 @@
 
 wxBitmap thumbnail_from_body(const std::string& body)
 {
-    // The program registers every handler at start-up; a window made
-    // without the application object does here.
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxInitAllImageHandlers();
     wxLogNull quiet;
     wxMemoryInputStream stream(body.data(), body.size());
     wxImage image;

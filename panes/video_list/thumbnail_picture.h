@@ -4,7 +4,7 @@
 #include <string>
 #include <wx/bitmap.h>
 
-// The picture `body` holds, in any format the toolkit's image handlers
-// read; an invalid bitmap when it holds none. Never logs or shows a
+// The picture `body` holds, in any format the image handlers registered
+// at start-up read; an invalid bitmap when it holds none. Never logs or shows a
 // message about a body that is no picture.
 wxBitmap thumbnail_from_body(const std::string& body);

@@ -124,7 +124,7 @@ void Video_List_Canvas::on_thumbnail_fetched(const Fetched_Thumbnail& fetched)
 {
     if (fetched.list != list)
         return;
-    const wxBitmap picture = thumbnail_from_body(fetched.body);
+    const wxBitmap picture = fetched.fetched ? thumbnail_from_body(fetched.body) : wxBitmap();
     if (!thumbnails.emplace(fetched.url, picture).second || !picture.IsOk())
         return;
     for (size_t i = 0; i < results.size(); ++i)

@@ -48,6 +48,9 @@ public:
     // The picture loaded for `url` in the current list; null while there
     // is none.
     const wxBitmap* thumbnail_of(const std::string& url) const;
+    // True once the fetch of `url` for the current list ended, with a
+    // picture or without.
+    bool thumbnail_settled(const std::string& url) const { return thumbnails.count(url) != 0; }
 
 private:
     void relayout();
@@ -74,8 +77,8 @@ private:
     Cell_Grid grid;
     std::string title;
     unsigned list = 0; // the loaders' number of the list shown
-    // Pictures of the current list by address; an invalid bitmap for a
-    // body that held none.
+    // Pictures of the current list by address; an invalid bitmap for an
+    // address that gave none.
     std::map<std::string, wxBitmap> thumbnails;
     std::unique_ptr<Thumbnail_Loaders> loaders;
 };

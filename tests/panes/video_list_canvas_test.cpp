@@ -1,0 +1,376 @@
+#include "app/corvid_frame.h"
+#include "client/video_entry.h"
+#include "core/os/paths.h"
+#include "panes/video_list/cell_icons.h"
+#include "panes/video_list/cell_painter.h"
+#include "panes/video_list/video_list_canvas.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/weakref.h>
+
+namespace {
+
+std::vector<Video_Entry> entries(int count)
+{
+    std::vector<Video_Entry> list;
+    for (int i = 0; i < count; ++i) {
+        Video_Entry entry;
+        entry.title = "Video " + std::to_string(i);
+        entry.video_url = "http://www.youtube.com/watch?v=v" + std::to_string(i);
+        entry.author_name = "author";
+        entry.duration = 59;
+        entry.view_count = 1234;
+        entry.rating = 5;
+        list.push_back(entry);
+    }
+    return list;
+}
+
+// A canvas alone in a window 700 pixels wide, with a main frame that
+// records what the cells ask of it.
+class Result_Canvas : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_config_directory(dir.path());
+        frame = new Corvid_Frame(wxString::FromUTF8("Corvid"));
+        Pane_Targets& targets = frame->pane_targets();
+        targets.play_video = [this](const Video_Entry& video) { asked.push_back("play " + video.video_url); };
+        targets.download_video = [this](const std::string& url, const std::string& title) {
+            asked.push_back("download " + url + " " + title);
+        };
+        targets.add_bookmark = [this](const Video_Entry& video) { asked.push_back("add " + video.video_url); };
+
+        window = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("canvas"));
+        canvas = new Video_List_Canvas(window, frame);
+        window->SetClientSize(700, 500);
+        window->Show();
+        pump_events();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->Destroy();
+        if (frame)
+            frame->Destroy();
+        pump_until([&] { return !window && !frame; });
+        set_config_directory("config");
+    }
+
+    void show(int count, int mode)
+    {
+        canvas->set_view_mode(mode);
+        canvas->set_results("Search Result:", entries(count));
+    }
+
+    void click(int x, int y)
+    {
+        wxMouseEvent event(wxEVT_LEFT_DOWN);
+        event.m_x = x;
+        event.m_y = y;
+        event.SetId(canvas->GetId());
+        event.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(event);
+        pump_events();
+    }
+
+    void press(int key_code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key_code;
+        event.SetId(canvas->GetId());
+        event.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(event);
+    }
+
+    // Selects the cell of `index` with a click away from its icons.
+    void select(int index)
+    {
+        int x = 0, y = 0;
+        canvas->get_grid().cell_origin(index, x, y);
+        click(x + 100, y + 10);
+        ASSERT_EQ(canvas->get_selected(), index);
+    }
+
+    Temp_Dir dir;
+    wxWeakRef<Corvid_Frame> frame;
+    wxWeakRef<wxFrame> window;
+    Video_List_Canvas* canvas = nullptr;
+    std::vector<std::string> asked;
+};
+
+} // namespace
+
+TEST_F(Result_Canvas, ViewModesLayTheirCellsInTheWidth)
+{
+    struct Case {
+        int mode;
+        int cell_width, cell_height;
+    };
+    const int width = canvas->GetClientSize().GetWidth();
+    for (const Case& c : {Case{VIEW_THUMBNAIL, 140, 120}, Case{VIEW_LIST, 780, 20}, Case{VIEW_DETAIL, 320, 120}}) {
+        show(7, c.mode);
+        const Cell_Grid& grid = canvas->get_grid();
+        EXPECT_EQ(grid.cell.width, c.cell_width);
+        EXPECT_EQ(grid.cell.height, c.cell_height);
+        EXPECT_EQ(grid.columns, std::max(1, width / (c.cell_width + 1))) << c.mode;
+        EXPECT_EQ(grid.virtual_width(), (c.cell_width + 1) * grid.columns);
+        EXPECT_EQ(grid.virtual_height(), (c.cell_height + 1) * ((7 + grid.columns - 1) / grid.columns) + 35);
+    }
+    // Another mode changes nothing.
+    canvas->set_view_mode(3);
+    EXPECT_EQ(canvas->get_grid().mode, VIEW_DETAIL);
+    EXPECT_EQ(canvas->get_grid().cell.width, 320);
+}
+
+TEST_F(Result_Canvas, ANewListSelectsItsFirstEntry)
+{
+    EXPECT_EQ(canvas->get_selected(), -1);
+    show(3, VIEW_DETAIL);
+    select(2);
+    canvas->set_results("again", entries(3));
+    EXPECT_EQ(canvas->get_selected(), 0);
+    EXPECT_EQ(canvas->get_title(), "again");
+    canvas->set_results("Searching Video: x", {});
+    EXPECT_EQ(canvas->get_selected(), -1);
+}
+
+TEST_F(Result_Canvas, ClicksSelectAndHitTheIcons)
+{
+    struct Case {
+        int mode;
+        int x, y;         // in the canvas
+        int selected;     // afterwards; the first entry is selected before
+        const char* asks; // of the frame, empty for nothing
+    };
+    // Detail (2 columns): cell 1 starts at x 321, cell 2 at y 151; icons
+    // at (5, 102), (25, 102), (45, 102) of the cell, 16 pixels wide and
+    // high, edges included.
+    // List (1 column): cell 1 starts at y 51; icons at (690, 3)...
+    // Thumbnail (4 columns of 141): icons as in Detail.
+    const Case cases[] = {
+        {VIEW_DETAIL, 5, 132, 0, "play v0"},
+        {VIEW_DETAIL, 21, 148, 0, "play v0"},
+        {VIEW_DETAIL, 4, 132, 0, ""},
+        {VIEW_DETAIL, 5, 131, 0, ""},
+        {VIEW_DETAIL, 5, 149, 0, ""},
+        {VIEW_DETAIL, 22, 140, 0, ""},
+        {VIEW_DETAIL, 25, 132, 0, "download v0"},
+        {VIEW_DETAIL, 41, 148, 0, "download v0"},
+        {VIEW_DETAIL, 45, 140, 0, "add v0"},
+        {VIEW_DETAIL, 61, 148, 0, "add v0"},
+        {VIEW_DETAIL, 62, 148, 0, ""},
+        {VIEW_DETAIL, 326, 132, 1, "play v1"},
+        {VIEW_DETAIL, 300, 60, 0, ""},
+        {VIEW_DETAIL, 330, 60, 1, ""},
+        {VIEW_DETAIL, 5, 253, 2, "play v2"},
+        {VIEW_DETAIL, 100, 29, 0, ""},  // the header band
+        {VIEW_DETAIL, 642, 60, 0, ""},  // right of the last column
+        {VIEW_DETAIL, 400, 200, 0, ""}, // where a fourth entry would be
+        {VIEW_LIST, 690, 33, 0, "play v0"},
+        {VIEW_LIST, 706, 49, 0, "play v0"},
+        {VIEW_LIST, 710, 33, 0, "download v0"},
+        {VIEW_LIST, 746, 33, 0, "add v0"},
+        {VIEW_LIST, 747, 33, 0, ""},
+        {VIEW_LIST, 690, 54, 1, "play v1"},
+        {VIEW_LIST, 5, 20, 0, ""},
+        {VIEW_LIST, 781, 33, 0, ""},
+        {VIEW_LIST, 5, 100, 0, ""},
+        {VIEW_THUMBNAIL, 146, 132, 1, "play v1"},
+        {VIEW_THUMBNAIL, 145, 132, 1, ""},
+        {VIEW_THUMBNAIL, 282 + 45, 132, 2, "add v2"},
+        {VIEW_THUMBNAIL, 423 + 25, 132, 0, ""}, // no fourth entry
+        {VIEW_THUMBNAIL, 564 + 5, 132, 0, ""},  // right of the last column
+    };
+    for (const Case& c : cases) {
+        show(3, c.mode);
+        asked.clear();
+        click(c.x, c.y);
+        EXPECT_EQ(canvas->get_selected(), c.selected) << c.mode << " (" << c.x << ", " << c.y << ")";
+        const std::vector<std::string> expected =
+            *c.asks ? std::vector<std::string>{c.asks} : std::vector<std::string>{};
+        std::vector<std::string> short_asks;
+        for (const std::string& ask : asked)
+            short_asks.push_back(ask.substr(0, ask.find(' ')) + " v" + ask.substr(ask.find("?v=v") + 4, 1));
+        EXPECT_EQ(short_asks, expected) << c.mode << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
+TEST_F(Result_Canvas, IconsAskTheFrameWithTheEntry)
+{
+    show(2, VIEW_DETAIL);
+    click(321 + 25, 132);
+    click(321 + 45, 132);
+    click(5, 132);
+    EXPECT_EQ(asked, (std::vector<std::string>{"download http://www.youtube.com/watch?v=v1 Video 1",
+                                               "add http://www.youtube.com/watch?v=v1",
+                                               "play http://www.youtube.com/watch?v=v0"}));
+}
+
+TEST_F(Result_Canvas, ClicksFollowTheScrolledView)
+{
+    show(30, VIEW_DETAIL);
+    canvas->Scroll(0, 20);
+    ASSERT_EQ(canvas->GetViewStart(), wxPoint(0, 20)); // 200 pixels down
+    click(5, 132 + 242 - 200); // the play icon of entry 4
+    EXPECT_EQ(canvas->get_selected(), 4);
+    EXPECT_EQ(asked, std::vector<std::string>{"play http://www.youtube.com/watch?v=v4"});
+}
+
+TEST_F(Result_Canvas, KeysMoveTheSelectionWithinTheList)
+{
+    struct Case {
+        int from;
+        int key;
+        int to;
+    };
+    // Five entries in two columns: 0 1 / 2 3 / 4.
+    const Case cases[] = {
+        {0, WXK_LEFT, 0},  {1, WXK_LEFT, 0},  {3, WXK_HOME, 0}, {1, WXK_UP, 1},   {3, WXK_UP, 1},
+        {4, WXK_RIGHT, 4}, {2, WXK_RIGHT, 3}, {0, WXK_END, 4},  {3, WXK_DOWN, 3}, {2, WXK_DOWN, 4},
+        {0, WXK_DOWN, 2},  {2, 'A', 2},       {2, WXK_PAGEDOWN, 2},
+    };
+    show(5, VIEW_DETAIL);
+    ASSERT_EQ(canvas->get_grid().columns, 2);
+    for (const Case& c : cases) {
+        select(c.from);
+        press(c.key);
+        EXPECT_EQ(canvas->get_selected(), c.to) << c.from << " key " << c.key;
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Result_Canvas, AnEmptyListIgnoresKeysAndClicks)
+{
+    show(0, VIEW_DETAIL);
+    for (int key : {WXK_RIGHT, WXK_END, WXK_DOWN})
+        press(key);
+    click(5, 132);
+    EXPECT_EQ(canvas->get_selected(), -1);
+    EXPECT_TRUE(asked.empty());
+}
+
+namespace {
+
+struct Drawn {
+    int x, y;
+    std::string text; // or "bitmap WxH"
+    bool operator==(const Drawn& other) const { return x == other.x && y == other.y && text == other.text; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Drawn& drawn)
+{
+    return out << "(" << drawn.x << ", " << drawn.y << ") " << drawn.text;
+}
+
+// Records what a cell draws; every byte is 6 pixels wide.
+class Recording_Surface final : public Cell_Surface {
+public:
+    void fill(int width, int height, bool is_selected) override
+    {
+        filled = wxSize(width, height);
+        selected = is_selected;
+    }
+    int text_width(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+    void draw_text(int x, int y, const std::string& text) override { drawn.push_back({x, y, text}); }
+    void draw_bitmap(int x, int y, const wxBitmap& bitmap) override
+    {
+        drawn.push_back({x, y, "bitmap " + std::to_string(bitmap.GetWidth()) + "x" + std::to_string(bitmap.GetHeight())});
+    }
+
+    wxSize filled;
+    bool selected = false;
+    std::vector<Drawn> drawn;
+};
+
+Video_Entry sample_entry()
+{
+    Video_Entry entry;
+    entry.title = "A title long enough to take two lines";
+    entry.author_name = "someone";
+    entry.duration = 59;
+    entry.view_count = 0;
+    entry.rating = 5;
+    entry.thumbnail_url = "http://127.0.0.1/vi/x/1.jpg";
+    return entry;
+}
+
+} // namespace
+
+TEST(Result_Cell, EachViewModeDrawsItsTextsAndIconsInTheirPlaces)
+{
+    const Cell_Icons icons = make_cell_icons();
+    const wxBitmap thumbnail(120, 90);
+    const std::string icon = "bitmap 16x16";
+    struct Case {
+        int mode;
+        std::vector<Drawn> drawn;
+    };
+    const Case cases[] = {
+        {VIEW_DETAIL,
+         {{135, 5, "A title long enough to take tw"}, {135, 19, "o lines"}, {135, 55, "00:59"},
+          {195, 55, "Author: someone"}, {135, 70, "View: 0"}, {235, 70, "Rating: 0.05"},
+          {5, 102, icon}, {25, 102, icon}, {45, 102, icon}, {2, 5, "bitmap 120x90"}}},
+        {VIEW_LIST,
+         {{5, 3, "A title long enough to take two lines"}, {310, 3, "00:59"}, {360, 3, "Author: someone"},
+          {510, 3, "View: 0"}, {610, 3, "Rating: 0.05"}, {690, 3, icon}, {710, 3, icon}, {730, 3, icon}}},
+        {VIEW_THUMBNAIL, {{5, 102, icon}, {25, 102, icon}, {45, 102, icon}, {10, 5, "bitmap 120x90"}}},
+    };
+    for (const Case& c : cases) {
+        Cell_Grid grid;
+        grid.mode = c.mode;
+        ASSERT_TRUE(cell_size_of(c.mode, grid.cell));
+        Recording_Surface surface;
+        paint_cell(surface, grid, sample_entry(), true, &thumbnail, icons);
+        EXPECT_EQ(surface.filled, wxSize(grid.cell.width + 1, grid.cell.height + 1));
+        EXPECT_TRUE(surface.selected);
+        EXPECT_EQ(surface.drawn, c.drawn) << c.mode;
+    }
+}
+
+TEST_F(Result_Canvas, ACellRenderedIntoAMemoryDC)
+{
+    show(2, VIEW_DETAIL);
+    const auto render = [&](int index) {
+        wxBitmap bitmap(321, 121);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLUE_BRUSH);
+            dc.Clear();
+            canvas->paint_item(dc, index, 0, 0);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto colour_at = [](const wxImage& image, int x, int y) {
+        return std::to_string(image.GetRed(x, y)) + "," + std::to_string(image.GetGreen(x, y)) + ","
+            + std::to_string(image.GetBlue(x, y));
+    };
+    const auto has_dark_pixels = [](const wxImage& image, const wxRect& area) {
+        for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+            for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100)
+                    return true;
+        return false;
+    };
+
+    const wxImage selected = render(0);
+    const wxImage plain = render(1);
+    for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(320, 120), wxPoint(300, 110)}) {
+        EXPECT_EQ(colour_at(selected, corner.x, corner.y), "240,228,112");
+        EXPECT_EQ(colour_at(plain, corner.x, corner.y), "255,255,255");
+    }
+    // The duration's place has text in it, the free band under the
+    // numbers has none; the play icon is black.
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(135, 55, 40, 12)));
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(135, 70, 40, 12)));
+    EXPECT_FALSE(has_dark_pixels(plain, wxRect(135, 86, 180, 14)));
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(5, 102, 17, 17)));
+}
