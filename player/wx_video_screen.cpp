@@ -1,0 +1,168 @@
+#include "player/wx_video_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+
+namespace {
+
+constexpr int initial_width = 320;
+constexpr int initial_height = 240;
+// Larger pictures are refused: no stream may ask for an unbounded bitmap.
+constexpr int largest_side = 4096;
+
+// A white area with a black outline over the whole of `dc`'s bitmap, with
+// a fresh memory DC's pen and brush (one-pixel black, white).
+void draw_white_area(wxMemoryDC& dc)
+{
+    // A crisp outline: cairo would blend a one-pixel line into the white.
+    if (wxGraphicsContext* context = dc.GetGraphicsContext())
+        context->SetAntialiasMode(wxANTIALIAS_NONE);
+    const wxSize size = dc.GetSize();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+}
+
+} // namespace
+
+wx_Video_Screen::wx_Video_Screen(wxWindow* parent)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxASCII_STR("panel")),
+      back_buffer(initial_width, initial_height)
+{
+    SetBackgroundColour(*wxBLACK);
+    // The paint handler covers the whole window, margins included.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &wx_Video_Screen::on_paint, this);
+    Bind(wxEVT_SIZE, &wx_Video_Screen::on_size, this);
+    clear();
+}
+
+wx_Video_Screen::~wx_Video_Screen() = default;
+
+void wx_Video_Screen::clear()
+{
+    drop_waiting_picture();
+    clear_back_buffer();
+}
+
+void wx_Video_Screen::clear_back_buffer()
+{
+    {
+        wxMemoryDC dc(back_buffer);
+        draw_white_area(dc);
+    }
+    draw_bitmap(back_buffer, true);
+}
+
+void wx_Video_Screen::show_loading()
+{
+    drop_waiting_picture();
+    const wxString text = _("Loading");
+    {
+        wxMemoryDC dc(back_buffer);
+        draw_white_area(dc);
+        dc.SetFont(wxFont(wxFontInfo().FaceName(wxASCII_STR("Arial"))));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextBackground(*wxWHITE);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 10, std::max(0, back_buffer.GetHeight() / 2 - 20));
+    }
+    draw_bitmap(back_buffer, true);
+}
+
+void wx_Video_Screen::draw_bitmap(const wxBitmap& bitmap, bool refresh)
+{
+    back_buffer = bitmap;
+    // Drawing happens in the paint handler only (a window cannot be drawn
+    // on outside its paint event here): ask for the picture's area, or for
+    // the whole window with its margins.
+    if (refresh) {
+        Refresh();
+        return;
+    }
+    RefreshRect(wxRect(centred_position(bitmap), bitmap.GetSize()), false);
+}
+
+void wx_Video_Screen::draw_frame(const wxBitmap& bitmap)
+{
+    draw_bitmap(bitmap, false);
+}
+
+void wx_Video_Screen::render(wxDC& dc)
+{
+    const wxPoint at = centred_position(back_buffer);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dc.DrawBitmap(back_buffer, at.x, at.y, false);
+}
+
+wxPoint wx_Video_Screen::centred_position(const wxBitmap& bitmap) const
+{
+    // Negative for a bitmap larger than the window: centred and clipped.
+    const wxSize window = GetClientSize();
+    return wxPoint((window.GetWidth() - bitmap.GetWidth()) / 2,
+                   (window.GetHeight() - bitmap.GetHeight()) / 2);
+}
+
+void wx_Video_Screen::on_paint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    render(dc);
+}
+
+void wx_Video_Screen::on_size(wxSizeEvent&)
+{
+    Refresh(true);
+}
+
+void wx_Video_Screen::draw_picture(const std::uint8_t* pixels, int width, int height,
+                                   bool clear_first)
+{
+    if (!pixels || width <= 0 || height <= 0 || width > largest_side || height > largest_side)
+        return;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(mailbox_mutex);
+        mailbox.pixels.assign(pixels, pixels + size);
+        mailbox.width = width;
+        mailbox.height = height;
+        // A first picture replaced before it was drawn still clears.
+        mailbox.clear_first = clear_first || (mailbox_full && mailbox.clear_first);
+        post = !mailbox_full; // a post already on its way takes the latest
+        mailbox_full = true;
+    }
+    if (post)
+        CallAfter(&wx_Video_Screen::draw_waiting_picture);
+}
+
+void wx_Video_Screen::draw_waiting_picture()
+{
+    Picture picture;
+    {
+        std::lock_guard<std::mutex> lock(mailbox_mutex);
+        if (!mailbox_full)
+            return; // dropped by a clear since it was posted
+        picture = std::move(mailbox);
+        mailbox = Picture();
+        mailbox_full = false;
+    }
+    wxImage image(picture.width, picture.height, false);
+    std::memcpy(image.GetData(), picture.pixels.data(), picture.pixels.size());
+    if (picture.clear_first)
+        clear_back_buffer();
+    draw_frame(wxBitmap(image));
+}
+
+void wx_Video_Screen::drop_waiting_picture()
+{
+    std::lock_guard<std::mutex> lock(mailbox_mutex);
+    mailbox = Picture();
+    mailbox_full = false;
+}

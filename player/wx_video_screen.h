@@ -1,0 +1,65 @@
+#pragma once
+// The window in which one player shows its pictures: the picture drawn
+// last (the back buffer) centred on black. Before a stream it shows
+// "Loading", after a stop a white area of the last picture's size.
+//
+// Pictures arrive on the video present thread through draw_picture(): the
+// latest one waits in a one-picture mailbox and is drawn on the GUI thread.
+// Every other operation is for the GUI thread only. The present thread
+// must have stopped before the screen is destroyed.
+
+#include "player/picture_sink.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class wxDC;
+
+class wx_Video_Screen : public wxWindow, public Picture_Sink {
+public:
+    explicit wx_Video_Screen(wxWindow* parent);
+    ~wx_Video_Screen() override;
+
+    // The back buffer becomes a white area with a black outline, of its
+    // own size. A picture still waiting to be drawn is dropped.
+    void clear();
+    // The white area with "Loading" on it. A waiting picture is dropped.
+    void show_loading();
+    // `bitmap` becomes the back buffer and is shown centred; `refresh`
+    // also erases the margins around it.
+    void draw_bitmap(const wxBitmap& bitmap, bool refresh);
+    void draw_frame(const wxBitmap& bitmap);
+
+    // Any thread; never waits for the GUI thread.
+    void draw_picture(const std::uint8_t* pixels, int width, int height,
+                      bool clear_first) override;
+
+    // What the window shows at its size: black, the back buffer centred
+    // (clipped when larger).
+    void render(wxDC& dc);
+    const wxBitmap& get_back_buffer() const { return back_buffer; }
+
+private:
+    struct Picture {
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        bool clear_first = false;
+    };
+
+    void on_paint(wxPaintEvent& event);
+    void on_size(wxSizeEvent& event);
+    wxPoint centred_position(const wxBitmap& bitmap) const;
+    void clear_back_buffer();
+    void draw_waiting_picture();
+    void drop_waiting_picture();
+
+    wxBitmap back_buffer;
+
+    std::mutex mailbox_mutex;
+    Picture mailbox;           // under mailbox_mutex
+    bool mailbox_full = false; // under mailbox_mutex
+};
