@@ -7,6 +7,7 @@
 #include "panes/download/video_download_panel.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_panel.h"
+#include "player/main_ui_panel.h"
 
 #include <wx/menu.h>
 
@@ -63,6 +64,16 @@ void Corvid_Frame::create_panes()
         video_download_panel->download_video(url, title);
     };
     targets.shut_down_downloads = [this] { video_download_panel->shutdown(); };
+
+    main_ui_panel = new Main_UI_Panel(
+        this, Main_UI_Requests{
+                  [this](const Video_Entry& video) { add_bookmark(video); },
+                  [this](const std::string& url, const std::string& title) {
+                      download_video(url, title);
+                  }});
+    aui_manager.AddPane(main_ui_panel, frame_pane_info(Frame_Pane::MAIN));
+    targets.play_video = [this](const Video_Entry& video) { main_ui_panel->play_video(video); };
+    targets.stop_players = [this] { main_ui_panel->stop_all(); };
 }
 
 void Corvid_Frame::create_tools()

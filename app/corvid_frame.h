@@ -10,6 +10,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+class Main_UI_Panel;
 class Toolbar_Panel;
 class Video_Box_Panel;
 class Video_Download_Panel;
@@ -70,6 +71,7 @@ public:
     Video_Box_Panel* get_video_box_panel() const { return video_box_panel; }
     Video_List_Panel* get_video_list_panel() const { return video_list_panel; }
     Video_Download_Panel* get_video_download_panel() const { return video_download_panel; }
+    Main_UI_Panel* get_main_ui_panel() const { return main_ui_panel; }
 
     // Each shows its pane when hidden and hides it when shown; nothing
     // happens while the pane does not exist.
@@ -94,5 +96,6 @@ private:
     Video_Box_Panel* video_box_panel = nullptr;
     Video_List_Panel* video_list_panel = nullptr;
     Video_Download_Panel* video_download_panel = nullptr;
+    Main_UI_Panel* main_ui_panel = nullptr;
     Pane_Targets targets;
 };
