@@ -41,11 +41,12 @@ std::string count_text(int64_t value)
     return text;
 }
 
+// Brush only: an outline would be blended into its neighbours.
 void fill(wxDC& dc, int x, int y, int width, int height, const wxColour& colour)
 {
     if (width <= 0 || height <= 0)
         return;
-    dc.SetPen(wxPen(colour));
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, width, height);
 }
