@@ -1,33 +1,197 @@
 #include "player/wx_flash_player.h"
 
-// First form: the panel window and its idle queries, so the wall can be
-// built against it; playback joins as the engine lands.
+#include "client/youtube_client.h"
+#include "player/panel/playback_engine.h"
+#include "player/stream/stream_input.h"
+#include "player/video_controller_link.h"
+#include "player/wx_video_screen.h"
 
-wx_Flash_Player::wx_Flash_Player(wxWindow* parent, Video_Controller_Link*)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRAISED_BORDER,
-              wxString::FromUTF8("panel"))
+#include <algorithm>
+#include <climits>
+#include <wx/sizer.h>
+
+namespace {
+
+int clamped(std::int64_t value)
 {
-    SetBackgroundColour(*wxBLACK);
+    return static_cast<int>(std::min<std::int64_t>(value, INT_MAX));
 }
 
-wx_Flash_Player::~wx_Flash_Player() = default;
+} // namespace
 
-bool wx_Flash_Player::destroy() { return true; }
-bool wx_Flash_Player::play(const std::string&) { return false; }
-void wx_Flash_Player::stop() {}
-void wx_Flash_Player::pause() {}
-void wx_Flash_Player::resume() {}
-void wx_Flash_Player::toggle_pause() {}
-void wx_Flash_Player::activate_audio() {}
-void wx_Flash_Player::resize(int width, int height) { SetSize(width, height); }
+wx_Flash_Player::wx_Flash_Player(wxWindow* parent, Video_Controller_Link* controller_link)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRAISED_BORDER,
+              wxString::FromUTF8("panel")),
+      controller_link(controller_link)
+{
+    create_screen();
+    Bind(wxEVT_PAINT, &wx_Flash_Player::on_paint, this);
+    SetBackgroundColour(*wxBLACK);
+
+    Playback_Engine::Reports reports;
+    reports.playing = [this] { report(PLAYER_PLAYING); };
+    // The demux thread never waits for the GUI thread: the stop is posted,
+    // and dropped with the panel if it goes first.
+    reports.ended = [this](std::uint64_t generation) {
+        CallAfter(&wx_Flash_Player::stop_at_end, generation);
+    };
+    engine = std::make_unique<Playback_Engine>(screen, std::move(reports));
+}
+
+wx_Flash_Player::~wx_Flash_Player()
+{
+    // The present thread draws on the screen, a child window destroyed
+    // after this body: every thread ends first.
+    destroy();
+}
+
+void wx_Flash_Player::create_screen()
+{
+    screen = new wx_Video_Screen(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(screen, 0, 0, 0);
+    SetSizer(sizer);
+    sizer->SetSizeHints(this);
+    Fit();
+}
+
+void wx_Flash_Player::on_paint(wxPaintEvent& event)
+{
+    event.Skip();
+}
+
+bool wx_Flash_Player::destroy()
+{
+    if (!engine)
+        return true;
+    stop();
+    engine->shut_down();
+    std::unique_ptr<Playback_Engine> ended;
+    {
+        std::lock_guard<std::mutex> lock(engine_mutex);
+        ended = std::move(engine);
+    }
+    return true; // `ended` takes the decoder and player threads with it
+}
+
+bool wx_Flash_Player::play(const std::string& url)
+{
+    if (url.empty() || !engine)
+        return false;
+    current_url = url;
+    stop();
+    screen->show_loading();
+    std::string stream_url = url;
+    if (is_http_stream_url(url)) {
+        YouTube_Client client;
+        if (!client.get_video_url(url, stream_url))
+            return false;
+    }
+    play_generation = engine->request_play(stream_url);
+    return true;
+}
+
+void wx_Flash_Player::stop()
+{
+    play_generation = 0;
+    if (engine)
+        engine->stop();
+    screen->clear();
+    report(PLAYER_STOPPED);
+}
+
+void wx_Flash_Player::stop_at_end(std::uint64_t generation)
+{
+    if (generation != 0 && generation == play_generation)
+        stop();
+}
+
+bool wx_Flash_Player::reading_stopped()
+{
+    return !engine || engine->is_reading_stopped();
+}
+
+void wx_Flash_Player::pause()
+{
+    // A stopped player has nothing to pause.
+    if (reading_stopped())
+        return;
+    engine->audio().pause();
+    report(PLAYER_PAUSED);
+}
+
+void wx_Flash_Player::resume()
+{
+    if (reading_stopped()) {
+        // Ended or stopped: a fresh start from the same address.
+        if (play(current_url))
+            report(PLAYER_PLAYING);
+        return;
+    }
+    engine->audio().resume();
+    report(PLAYER_PLAYING);
+}
+
+void wx_Flash_Player::toggle_pause()
+{
+    if (reading_stopped() || engine->audio().is_paused())
+        resume();
+    else
+        pause();
+}
+
+void wx_Flash_Player::activate_audio()
+{
+    if (!engine)
+        return;
+    engine->audio().activate();
+    // What the panel does, so a stopped panel is never reported playing.
+    if (reading_stopped())
+        report(PLAYER_STOPPED);
+    else
+        report(engine->audio().is_paused() ? PLAYER_PAUSED : PLAYER_PLAYING);
+}
+
+void wx_Flash_Player::resize(int width, int height)
+{
+    SetSize(width, height);
+    screen->SetSize(width, height);
+    if (engine && !engine->audio().is_paused())
+        engine->video().set_output_size(width, height);
+}
 
 void wx_Flash_Player::get_video_size(int* width, int* height)
 {
-    *width = 0;
-    *height = 0;
+    *width = engine ? engine->pictures().get_width() : 0;
+    *height = engine ? engine->pictures().get_height() : 0;
 }
 
-int wx_Flash_Player::get_play_time() { return -1; }
-int wx_Flash_Player::get_duration() { return 0; }
-int wx_Flash_Player::get_received_bytes() { return -1; }
-int wx_Flash_Player::get_content_length() { return -1; }
+int wx_Flash_Player::get_play_time()
+{
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    return engine ? engine->get_play_time() : -1;
+}
+
+int wx_Flash_Player::get_duration()
+{
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    return engine ? engine->get_duration() : 0;
+}
+
+int wx_Flash_Player::get_received_bytes()
+{
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    return engine ? clamped(engine->get_received_bytes()) : -1;
+}
+
+int wx_Flash_Player::get_content_length()
+{
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    return engine ? clamped(engine->get_content_length()) : -1;
+}
+
+void wx_Flash_Player::report(int state)
+{
+    if (controller_link)
+        controller_link->set_state(state);
+}

@@ -2,10 +2,15 @@
 // One player: a panel with its video screen, decoders and players, and a
 // demux thread that opens a stream and feeds its packets to the decoders.
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <wx/panel.h>
 
 struct Video_Controller_Link;
+class Playback_Engine;
+class wx_Video_Screen;
 
 class wx_Flash_Player : public wxPanel {
 public:
@@ -35,5 +40,21 @@ public:
     int get_content_length();   // -1 without a stream cache
 
 private:
-    // The demux side and the fields are added with the panel's code.
+    void create_screen();
+    void on_paint(wxPaintEvent& event);
+    void report(int state);
+    // Posted by the demux thread when play `generation` ended by itself;
+    // dropped when a stop or a newer play came first.
+    void stop_at_end(std::uint64_t generation);
+    bool reading_stopped();
+
+    Video_Controller_Link* const controller_link;
+    wx_Video_Screen* screen = nullptr;
+    // The decoders, players and demux thread; gone after destroy(). The
+    // queries reach it under engine_mutex, so destroy() never pulls it
+    // from under one.
+    std::unique_ptr<Playback_Engine> engine;
+    std::mutex engine_mutex;
+    std::string current_url;
+    std::uint64_t play_generation = 0; // of the play in progress; 0 after a stop
 };

@@ -1,0 +1,312 @@
+#include "player/panel/playback_engine.h"
+
+#include "player/audio/audio_library.h"
+#include "player/stream/stream_input.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+// How often the play-out at a stream's end looks whether the decoders and
+// players have emptied: they tell nobody when they do.
+constexpr std::chrono::milliseconds play_out_poll{10};
+
+int first_stream_of_type(const AVFormatContext* format, AVMediaType type)
+{
+    for (unsigned index = 0; index < format->nb_streams; ++index)
+        if (format->streams[index]->codecpar->codec_type == type)
+            return static_cast<int>(index);
+    return -1;
+}
+
+// FFmpeg's messages are silenced once, before any demux thread runs.
+void silence_ffmpeg()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+int whole_seconds(std::int64_t microseconds)
+{
+    if (microseconds == AV_NOPTS_VALUE || microseconds <= 0)
+        return 0;
+    return static_cast<int>(std::min<std::int64_t>(microseconds / AV_TIME_BASE, INT_MAX));
+}
+
+} // namespace
+
+Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
+    : video_player(screen, &audio_player),
+      end_gate(&video_player),
+      video_decoder(&video_player),
+      audio_decoder(&audio_player),
+      reports(std::move(reports))
+{
+    silence_ffmpeg();
+    demux_thread = std::thread([this] { demux_thread_main(); });
+    audio_player.set_video_player(&end_gate);
+}
+
+Playback_Engine::~Playback_Engine()
+{
+    shut_down();
+}
+
+std::uint64_t Playback_Engine::request_play(const std::string& stream_url)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    request_url = stream_url;
+    request_pending = true;
+    changed.notify_all();
+    return ++request_generation;
+}
+
+void Playback_Engine::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        request_pending = false;
+        if (!idle)
+            cancelled = true;
+        duration.store(0);
+        changed.notify_all();
+    }
+    // Ends a transfer that an open or a read waits for; the cache can only
+    // be published before the flag above was seen, so none escapes.
+    std::shared_ptr<Http_Stream_Cache> cache;
+    {
+        std::lock_guard<std::mutex> lock(cache_mutex);
+        cache = stream_cache;
+    }
+    if (cache)
+        cache->stop();
+
+    std::unique_lock<std::mutex> lock(mutex);
+    // Closing releases a demux thread waiting for queue room.
+    close_paths();
+    changed.wait(lock, [this] { return idle; });
+    if (audio_library_held) {
+        release_audio_library();
+        audio_library_held = false;
+    }
+}
+
+void Playback_Engine::shut_down()
+{
+    stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quitting = true;
+        changed.notify_all();
+    }
+    if (demux_thread.joinable())
+        demux_thread.join();
+}
+
+bool Playback_Engine::is_reading_stopped()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return reading_stopped;
+}
+
+int Playback_Engine::get_play_time()
+{
+    if (duration.load() <= 0)
+        return -1;
+    return audio_player.get_clock_ms();
+}
+
+std::int64_t Playback_Engine::get_received_bytes()
+{
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    return stream_cache ? stream_cache->get_received() : -1;
+}
+
+std::int64_t Playback_Engine::get_content_length()
+{
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    return stream_cache ? stream_cache->get_content_length() : -1;
+}
+
+void Playback_Engine::demux_thread_main()
+{
+    for (;;) {
+        std::string url;
+        std::uint64_t generation;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            idle = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return quitting || request_pending; });
+            if (quitting)
+                return;
+            url = request_url;
+            generation = request_generation;
+            request_pending = false;
+            cancelled = false;
+            idle = false;
+        }
+        play_stream(url);
+        bool ended_by_itself;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            reading_stopped = true;
+            ended_by_itself = !cancelled;
+        }
+        if (ended_by_itself && reports.ended)
+            reports.ended(generation);
+    }
+}
+
+void Playback_Engine::play_stream(const std::string& url)
+{
+    // The cache is made and published before the open, so a stop can end
+    // an open that waits for the first data.
+    std::shared_ptr<Http_Stream_Cache> cache;
+    if (is_http_stream_url(url))
+        cache = std::make_shared<Http_Stream_Cache>();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cancelled)
+            return;
+        std::lock_guard<std::mutex> cache_lock(cache_mutex);
+        stream_cache = cache;
+    }
+    // A play that ended by itself has played out: its paths stay open,
+    // idle, until the owner's stop.
+    if (open_stream(url, cache))
+        read_loop();
+    close_stream();
+}
+
+bool Playback_Engine::open_stream(const std::string& url,
+                                  const std::shared_ptr<Http_Stream_Cache>& cache)
+{
+    video_stream_index = audio_stream_index = -1;
+    format_context = open_stream_input(url, cache);
+    if (!format_context || play_cancelled())
+        return false;
+    if (avformat_find_stream_info(format_context, nullptr) < 0)
+        return false;
+    video_stream_index = first_stream_of_type(format_context, AVMEDIA_TYPE_VIDEO);
+    audio_stream_index = first_stream_of_type(format_context, AVMEDIA_TYPE_AUDIO);
+    // A file needs both a picture and a sound to play.
+    if (video_stream_index < 0 || audio_stream_index < 0)
+        return false;
+    return open_paths();
+}
+
+bool Playback_Engine::open_paths()
+{
+    // Under the lock, so that a stop either finds the paths open and closes
+    // them, or is seen here and nothing opens (no sound after a stop).
+    std::lock_guard<std::mutex> lock(mutex);
+    if (cancelled)
+        return false;
+    if (!audio_library_held) {
+        if (!start_audio_library())
+            return false;
+        audio_library_held = true;
+    }
+    end_gate.set_pictures_ended(false);
+    const AVStream* video = format_context->streams[video_stream_index];
+    const AVStream* audio = format_context->streams[audio_stream_index];
+    const bool opened = video_decoder.open(video)
+        && video_player.open(video_decoder.get_width(), video_decoder.get_height(),
+                             video_decoder.get_pixel_format())
+        && audio_decoder.open(audio) && audio_player.open();
+    if (!opened) {
+        close_paths();
+        return false;
+    }
+    duration.store(whole_seconds(format_context->duration));
+    reading_stopped = false;
+    if (reports.playing)
+        reports.playing();
+    return true;
+}
+
+void Playback_Engine::read_loop()
+{
+    AVPacket* packet = av_packet_alloc();
+    bool at_end = false;
+    while (packet && !play_cancelled()) {
+        // No lock is held while FFmpeg reads: a stream that waits for data
+        // holds up neither a stop nor any other player.
+        if (av_read_frame(format_context, packet) < 0) {
+            std::printf("read frame fail\n");
+            std::fflush(stdout);
+            at_end = true;
+            break;
+        }
+        if (packet->stream_index == video_stream_index)
+            video_decoder.push_packet(packet);
+        else if (packet->stream_index == audio_stream_index)
+            audio_decoder.push_packet(packet);
+        // Taken packets were moved out; refused and other ones are ours.
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (at_end)
+        play_out();
+}
+
+void Playback_Engine::play_out()
+{
+    // Empty packets make the decoders give out what they hold back.
+    AVPacket* flush = av_packet_alloc();
+    if (flush) {
+        video_decoder.push_packet(flush);
+        audio_decoder.push_packet(flush);
+        av_packet_free(&flush);
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!cancelled && !video_decoder.is_idle())
+        changed.wait_for(lock, play_out_poll);
+    // No picture is coming any more: the sound left in the ring plays on.
+    end_gate.set_pictures_ended(true);
+    while (!cancelled && !played_out())
+        changed.wait_for(lock, play_out_poll);
+}
+
+bool Playback_Engine::played_out()
+{
+    return video_decoder.is_idle() && video_player.get_queued_count() == 0
+        && audio_decoder.is_idle() && audio_player.get_queued_bytes() == 0;
+}
+
+void Playback_Engine::close_paths()
+{
+    // Players before their decoders: a decode waiting for a picture slot or
+    // ring room is released by its player's close.
+    video_player.close();
+    video_decoder.close();
+    audio_player.close();
+    audio_decoder.close();
+    end_gate.set_pictures_ended(false);
+}
+
+void Playback_Engine::close_stream()
+{
+    close_stream_input(&format_context);
+    video_stream_index = audio_stream_index = -1;
+    // The cache (and its file) goes with the last reference, held by
+    // play_stream until the demux thread reports itself idle; never under
+    // the queries' lock, as its end waits for its transfer thread.
+    std::lock_guard<std::mutex> cache_lock(cache_mutex);
+    stream_cache.reset();
+}
+
+bool Playback_Engine::play_cancelled()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return cancelled;
+}

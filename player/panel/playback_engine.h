@@ -1,0 +1,122 @@
+#pragma once
+// One player's playback without its window: the audio and video paths and a
+// demux thread that opens the requested stream, feeds its packets to the
+// decoders and, at the stream's end, lets the queued pictures and sound
+// play out. The panel drives it from the GUI thread; the queries are safe
+// from any thread.
+
+#include "player/audio/audio_decoder.h"
+#include "player/audio/audio_player.h"
+#include "player/panel/stream_end_gate.h"
+#include "player/video/video_decoder.h"
+#include "player/video/video_player.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+extern "C" {
+struct AVFormatContext;
+}
+class Http_Stream_Cache;
+class Picture_Sink;
+
+class Playback_Engine {
+public:
+    struct Reports {
+        // On the demux thread, with the engine's lock held, so no stop comes
+        // between the open and this report. Must not wait for any thread.
+        std::function<void()> playing;
+        // On the demux thread, holding no lock: play `generation` ended by
+        // itself (played to its end, failed while reading, or did not
+        // open). The owner stops the engine from its own thread.
+        std::function<void(std::uint64_t generation)> ended;
+    };
+
+    Playback_Engine(Picture_Sink* screen, Reports reports);
+    ~Playback_Engine(); // shut_down()
+
+    Playback_Engine(const Playback_Engine&) = delete;
+    Playback_Engine& operator=(const Playback_Engine&) = delete;
+
+    // Hands the stream address to the demux thread without waiting; a newer
+    // request replaces one not taken yet. Returns the play's generation.
+    std::uint64_t request_play(const std::string& stream_url);
+
+    // Ends the play: a request not taken yet is dropped, an open or a read
+    // in progress is interrupted, the decoders and players close. Returns
+    // once the demux thread is idle and the stream is closed; harmless when
+    // nothing plays.
+    void stop();
+
+    // stop(), then ends the demux thread; nothing plays afterwards.
+    void shut_down();
+
+    // True whenever no play runs: from construction, and from the end of a
+    // play (stopped, played out, failed) to the next successful open.
+    bool is_reading_stopped();
+
+    Audio_Player& audio() { return audio_player; }
+    Video_Player& video() { return video_player; }
+    const Video_Decoder& pictures() const { return video_decoder; }
+
+    // ms of sound played, -1 without a known duration.
+    int get_play_time();
+    // s of the open stream; 0 when none is open.
+    int get_duration() const { return duration.load(); }
+    // The stream cache's counters; -1 without a cache (local file, stopped).
+    std::int64_t get_received_bytes();
+    std::int64_t get_content_length();
+
+private:
+    void demux_thread_main();
+    void play_stream(const std::string& url);
+    bool open_stream(const std::string& url, const std::shared_ptr<Http_Stream_Cache>& cache);
+    bool open_paths();
+    void read_loop();
+    void play_out();
+    bool played_out();
+    void close_paths();
+    void close_stream();
+    bool play_cancelled();
+
+    Audio_Player audio_player;
+    Video_Player video_player;
+    Stream_End_Gate end_gate;
+    Video_Decoder video_decoder;
+    Audio_Decoder audio_decoder;
+    Reports reports;
+
+    // The panel's lock. Never held while FFmpeg reads or a decoder queue
+    // waits for room: a stop takes it while the demux thread is blocked.
+    std::mutex mutex;
+    // A request came, the demux thread went idle, a stop or quit began.
+    std::condition_variable changed;
+    std::string request_url;
+    bool request_pending = false;
+    std::uint64_t request_generation = 0;
+    std::uint64_t taken_generation = 0;
+    bool idle = false;
+    bool quitting = false;
+    bool cancelled = false;          // a stop came for the play in progress
+    bool reading_stopped = true;
+    bool audio_library_held = false; // this engine counts as an SDL user
+
+    // The demux thread's own while a play runs.
+    AVFormatContext* format_context = nullptr;
+    int video_stream_index = -1;
+    int audio_stream_index = -1;
+
+    // The open stream's cache, for stop and the queries: under its own
+    // short lock, since a query must never wait for a stop.
+    std::mutex cache_mutex;
+    std::shared_ptr<Http_Stream_Cache> stream_cache;
+
+    std::atomic<int> duration{0};
+    std::thread demux_thread; // started once everything else is made
+};

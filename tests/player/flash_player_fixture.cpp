@@ -1,0 +1,93 @@
+#include "tests/player/flash_player_fixture.h"
+
+#include "core/os/paths.h"
+#include "tests/support/gui_test.h"
+
+#include <dirent.h>
+#include <map>
+
+std::string fixture_file(const std::string& name, const Flv_Fixture& settings)
+{
+    // Made once for the whole run: the files outlive every test.
+    static Temp_Dir* const directory = new Temp_Dir;
+    static std::map<std::string, std::string> made;
+    auto found = made.find(name);
+    if (found != made.end())
+        return found->second;
+    const std::string path = *directory / name;
+    return made[name] = make_flv(path, settings) ? path : std::string();
+}
+
+std::string file_url(const std::string& path)
+{
+    // As Open File makes it: the whole path follows the prefix.
+    return "file:///" + path;
+}
+
+std::string short_video()
+{
+    Flv_Fixture settings;
+    settings.seconds = 2.0;
+    settings.audio_codec = "libmp3lame";
+    settings.sample_rate = 44100;
+    settings.channels = 2;
+    return fixture_file("short.flv", settings);
+}
+
+int thread_count()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+
+bool threads_back_to(int count)
+{
+    return pump_until([count] { return thread_count() <= count; }, std::chrono::seconds(5));
+}
+
+void Flash_Player_Test::SetUp()
+{
+    previous_config = config_directory;
+    set_config_directory(config.path());
+    frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("players"));
+}
+
+void Flash_Player_Test::TearDown()
+{
+    for (std::unique_ptr<Panel>& panel : panels)
+        destroy_panel(*panel);
+    panels.clear();
+    frame->Destroy();
+    pump_events();
+    set_config_directory(previous_config);
+}
+
+Flash_Player_Test::Panel& Flash_Player_Test::make_panel()
+{
+    auto panel = std::make_unique<Panel>();
+    panel->link = std::make_unique<Video_Controller_Link>(nullptr);
+    panel->player = new wx_Flash_Player(frame, panel->link.get());
+    panels.push_back(std::move(panel));
+    return *panels.back();
+}
+
+void Flash_Player_Test::destroy_panel(Panel& panel)
+{
+    if (!panel.player)
+        return;
+    panel.player->destroy();
+    panel.player->Destroy();
+    panel.player = nullptr;
+}
+
+bool Flash_Player_Test::wait_for_state(const Panel& panel, int state,
+                                       std::chrono::milliseconds limit)
+{
+    return pump_until([&] { return panel.state() == state; }, limit);
+}

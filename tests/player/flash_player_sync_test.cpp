@@ -1,0 +1,167 @@
+// Pictures against sound: the panel's engine plays a file whose pictures
+// carry their own number, and every picture shown is checked against the
+// audio clock at the moment it is drawn.
+
+#include "player/audio/device_format.h"
+#include "player/panel/playback_engine.h"
+#include "player/picture_sink.h"
+#include "tests/player/flash_player_fixture.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int frame_rate = 30;
+constexpr int seconds = 3;
+constexpr int stripes = 8; // bits of the picture number, 40 pixels each
+// The clock moves in whole device buffers (23 ms), and a picture that waited
+// is drawn when the clock has passed its time, so lateness is measured
+// against two buffers and the late limit of 10 ms.
+constexpr int late_bound_ms = 2 * 1000 * device_buffer_frames / device_sample_rate + 10;
+
+// 320x240 at 30 pictures a second: picture N shows N in binary as black
+// and white stripes, lowest bit on the left. Sound: mp3, 44100 Hz stereo.
+std::string numbered_video()
+{
+    static const std::string path = [] {
+        static Temp_Dir directory;
+        const std::string file = directory / "numbered.flv";
+        const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(frame_rate)
+            + ":d=" + std::to_string(seconds)
+            + ",geq=lum='if(bitand(N,pow(2,floor(X/40))),235,16)':cb=128:cr=128";
+        const std::string sound = "sine=frequency=440:sample_rate=44100:duration="
+            + std::to_string(seconds);
+        Program_Result made = run_ffmpeg({"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i",
+                                          sound, "-c:v", "flv", "-b:v", "800k", "-c:a",
+                                          "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv",
+                                          file});
+        return made.exit_code == 0 ? file : std::string();
+    }();
+    return path;
+}
+
+// The picture's time as the file carries it, in milliseconds.
+int picture_time_ms(int number)
+{
+    return (number * 1000 + frame_rate / 2) / frame_rate;
+}
+
+struct Shown_Picture {
+    int number;
+    int clock_ms;
+};
+
+// Reads each picture's number and the clock when it is drawn.
+class Numbered_Screen : public Picture_Sink {
+public:
+    void watch(Audio_Player* clock) { this->clock = clock; }
+
+    void draw_picture(const std::uint8_t* pixels, int width, int height, bool) override
+    {
+        int number = 0;
+        for (int bit = 0; bit < stripes; ++bit) {
+            const int x = (bit * 40 + 20) * width / 320;
+            const std::uint8_t* pixel = pixels + (static_cast<size_t>(height / 2) * width + x) * 3;
+            if (pixel[1] > 128)
+                number |= 1 << bit;
+        }
+        const int now = clock->get_clock_ms();
+        std::lock_guard<std::mutex> lock(mutex);
+        shown.push_back({number, now});
+    }
+
+    std::vector<Shown_Picture> pictures()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return shown;
+    }
+
+private:
+    Audio_Player* clock = nullptr;
+    std::mutex mutex;
+    std::vector<Shown_Picture> shown;
+};
+
+// Waits for the engine's own reports.
+struct Report_Log {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int playing = 0;
+    std::vector<std::uint64_t> ended;
+
+    Playback_Engine::Reports reports()
+    {
+        Playback_Engine::Reports made;
+        made.playing = [this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++playing;
+            changed.notify_all();
+        };
+        made.ended = [this](std::uint64_t generation) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended.push_back(generation);
+            changed.notify_all();
+        };
+        return made;
+    }
+
+    bool wait_ended(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, limit, [this] { return !ended.empty(); });
+    }
+};
+
+TEST(Flash_Player_Sync, PicturesFollowTheSoundAndNearlyAllAreShown)
+{
+    const std::string video = numbered_video();
+    ASSERT_FALSE(video.empty());
+    Numbered_Screen screen;
+    Report_Log log;
+    Playback_Engine engine(&screen, log.reports());
+    screen.watch(&engine.audio());
+
+    const std::uint64_t generation = engine.request_play(file_url(video));
+    ASSERT_TRUE(log.wait_ended(std::chrono::seconds(seconds + 10)));
+    const std::vector<Shown_Picture> shown = screen.pictures();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(log.playing, 1);
+    EXPECT_EQ(log.ended, std::vector<std::uint64_t>{generation});
+    // The play has ended by itself, yet not been stopped: still counted.
+    const int presented = engine.video().get_frames_presented();
+    const int dropped = engine.video().get_frames_dropped();
+    engine.stop();
+
+    const int total = frame_rate * seconds;
+    std::set<int> numbers;
+    int in_time = 0;
+    int never_early = 0;
+    int within_a_step = 0;
+    int previous = -1;
+    for (const Shown_Picture& picture : shown) {
+        const int ahead = picture_time_ms(picture.number) - picture.clock_ms;
+        std::printf("picture %3d at %5d ms, clock %5d ms: %+d ms\n", picture.number,
+                    picture_time_ms(picture.number), picture.clock_ms, ahead);
+        EXPECT_GT(picture.number, previous) << "pictures are shown in their order";
+        previous = picture.number;
+        numbers.insert(picture.number);
+        in_time += ahead >= -10 && ahead <= 20;
+        never_early += ahead <= 20;
+        within_a_step += ahead >= -late_bound_ms && ahead <= 20;
+    }
+    const auto share = [&](int count) { return 100.0 * count / static_cast<double>(shown.size()); };
+    std::printf("shown %zu of %d; within [-10, +20] ms: %.1f%%; within [-%d, +20] ms: %.1f%%; "
+                "dropped %d of %d presented (%.1f%%)\n",
+                shown.size(), total, share(in_time), late_bound_ms, share(within_a_step), dropped,
+                presented, presented ? 100.0 * dropped / presented : 0.0);
+    EXPECT_LT(*numbers.rbegin(), total);
+    EXPECT_GE(numbers.size() * 100, static_cast<size_t>(total) * 95);
+    EXPECT_GE(share(never_early), 95.0);
+    EXPECT_GE(share(within_a_step), 95.0);
+}
+
+} // namespace
