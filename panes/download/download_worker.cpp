@@ -126,6 +126,8 @@ bool Download_Worker::transfer(const std::string& stream_url)
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_curl_write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    // Fewer, larger blocks: each costs a callback and a write.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
     curl_multi_add_handle(transfers, curl);
     {
         std::lock_guard<std::mutex> lock(mutex);
