@@ -48,6 +48,11 @@ void wx_TV_Wall::set_controller(wx_Video_Controller* bar)
     controller = bar;
 }
 
+int wx_TV_Wall::get_player_state(int index) const
+{
+    return links.at(static_cast<size_t>(index))->get_state();
+}
+
 bool wx_TV_Wall::selected_is_player() const
 {
     return selected >= 0 && selected < static_cast<int>(players.size());

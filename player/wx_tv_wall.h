@@ -46,6 +46,8 @@ public:
     int get_selected() const { return selected; }
     bool is_multi_mode() const { return multi_mode; }
     int get_columns() const { return columns; }
+    // The last state player `index` reported.
+    int get_player_state(int index) const;
 
 private:
     bool selected_is_player() const;

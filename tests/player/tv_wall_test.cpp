@@ -1,0 +1,197 @@
+// The wall with real players on local files, inside its centre pane so the
+// video list and the control bar are kept in step with it.
+
+#include "player/main_ui_panel.h"
+#include "player/tv_wall_layout.h"
+#include "player/video_controller_link.h"
+#include "player/wx_flash_player.h"
+#include "player/wx_tv_wall.h"
+#include "player/wx_video_controller.h"
+#include "tests/player/tv_wall_fixture.h"
+#include "tests/support/gui_test.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+class Tv_Wall : public Centre_Pane_Fixture {};
+
+TEST_F(Tv_Wall, StartsEmptyInSingleMode)
+{
+    EXPECT_FALSE(wall()->is_multi_mode());
+    EXPECT_EQ(wall()->get_selected(), -1);
+    EXPECT_EQ(wall()->get_columns(), wall_columns(wall()->GetClientSize().x));
+    wall()->close_current();
+    wall()->select_next();
+    wall()->bookmark_current();
+    wall()->download_current();
+    EXPECT_TRUE(bookmarked.empty());
+    EXPECT_TRUE(downloaded.empty());
+    expect_in_step();
+}
+
+TEST_F(Tv_Wall, SingleModePlayReplacesTheCurrentVideo)
+{
+    play_all({"first.flv", "second.flv"});
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(wall()->get_entries()[0].title, "second.flv");
+    EXPECT_EQ(wall()->get_selected(), 0);
+    expect_in_step();
+}
+
+TEST_F(Tv_Wall, SameAddressIsRefused)
+{
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi);
+        wall()->set_multi_mode(multi);
+        const Video_Entry video = local_video(multi ? "multi.flv" : "single.flv");
+        ASSERT_TRUE(wall()->play(video));
+        wx_Flash_Player* first = player(count() - 1);
+        const int players = count();
+        EXPECT_FALSE(wall()->play(video));
+        EXPECT_EQ(count(), players);
+        EXPECT_EQ(player(count() - 1), first);
+    }
+}
+
+TEST_F(Tv_Wall, ClosingSelectsTheNeighbour)
+{
+    wall()->set_multi_mode(true);
+    play_all({"a.flv", "b.flv", "c.flv"});
+    ASSERT_EQ(wall()->get_selected(), 2);
+
+    // The last of three: the new last one.
+    wall()->close_current();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(wall()->get_selected(), 1);
+    EXPECT_EQ(wall()->get_entries()[1].title, "b.flv");
+    expect_in_step();
+
+    // A middle one: the next moves into its cell and is selected.
+    play_all({"d.flv"});
+    wall()->switch_to(1);
+    wall()->close_current();
+    ASSERT_EQ(count(), 2);
+    EXPECT_EQ(wall()->get_entries()[1].title, "d.flv");
+    EXPECT_EQ(wall()->get_selected(), 1);
+    EXPECT_EQ(player(1)->GetPosition(), wall_cell_position(1, wall()->get_columns()));
+    expect_in_step();
+
+    wall()->close_current();
+    wall()->close_current();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(combo()->GetCount(), 0u);
+    EXPECT_EQ(bar()->attached_player(), nullptr);
+    wall()->close_current(); // nothing left: nothing happens
+    expect_in_step();
+}
+
+TEST_F(Tv_Wall, ModeSwitchesPauseAndResume)
+{
+    wall()->set_multi_mode(true);
+    play_all({"one.flv", "two.flv", "three.flv"});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(wait_until_playing(i)) << i;
+    wall()->switch_to(1);
+
+    wall()->set_multi_mode(false);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wall()->get_player_state(i), i == 1 ? PLAYER_PLAYING : PLAYER_PAUSED);
+        EXPECT_EQ(player(i)->IsShown(), i == 1);
+    }
+
+    wall()->set_multi_mode(true);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wall()->get_player_state(i), PLAYER_PLAYING);
+        EXPECT_TRUE(player(i)->IsShown());
+        EXPECT_EQ(player(i)->GetPosition(), wall_cell_position(i, wall()->get_columns()));
+        EXPECT_EQ(player(i)->GetSize(), wxSize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT));
+    }
+
+    // In single mode, stepping pauses and hides the player left behind.
+    wall()->set_multi_mode(false);
+    wall()->select_next();
+    EXPECT_EQ(wall()->get_selected(), 2);
+    EXPECT_EQ(wall()->get_player_state(1), PLAYER_PAUSED);
+    EXPECT_FALSE(player(1)->IsShown());
+    EXPECT_EQ(wall()->get_player_state(2), PLAYER_PLAYING);
+    EXPECT_TRUE(player(2)->IsShown());
+    expect_in_step();
+}
+
+TEST_F(Tv_Wall, SizeModesInSingleMode)
+{
+    play_all({"sized.flv"});
+    ASSERT_TRUE(pump_until([&] {
+        int width = 0, height = 0;
+        player(0)->get_video_size(&width, &height);
+        return width == 64 && height == 48;
+    }));
+    struct Case {
+        int mode;
+        wxSize size;
+    } cases[] = {{0, {32, 24}}, {2, {128, 96}}, {3, {64, 48}}, {1, {64, 48}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        wall()->set_size_mode(c.mode);
+        EXPECT_EQ(player(0)->GetSize(), c.size);
+        EXPECT_EQ(player(0)->GetPosition(), centred_position(c.size, wall()->GetClientSize()));
+    }
+    // Size modes do nothing in multi mode.
+    wall()->set_multi_mode(true);
+    wall()->set_size_mode(2);
+    EXPECT_EQ(player(0)->GetSize(), wxSize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT));
+}
+
+TEST_F(Tv_Wall, KeysAndClicksSelect)
+{
+    wall()->set_multi_mode(true);
+    play_all({"k1.flv", "k2.flv", "k3.flv"});
+    ASSERT_GE(wall()->get_columns(), 3);
+    struct Step {
+        int key;
+        int selected;
+    } steps[] = {{WXK_RIGHT, 2}, {WXK_HOME, 0}, {WXK_LEFT, 0}, {WXK_RIGHT, 1},
+                 {WXK_DOWN, 1},  {WXK_UP, 1},   {WXK_END, 2},  {'X', 2}};
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(wall()->get_selected(), s.selected) << "key " << s.key;
+    }
+    click(wall(), WALL_PITCH_X + 2, 2); // on the second cell's frame
+    EXPECT_EQ(wall()->get_selected(), 1);
+    click(wall(), 5, WALL_PITCH_Y + 5); // below the only row
+    EXPECT_EQ(wall()->get_selected(), 1);
+    expect_in_step();
+}
+
+TEST_F(Tv_Wall, ControlBarStepsAndHandsOverTheSelectedVideo)
+{
+    wall()->set_multi_mode(true);
+    play_all({"s1.flv", "s2.flv"});
+    auto click_bar = [&](int x, int y) { click(bar(), x, y); };
+    click_bar(16, 8); // previous
+    EXPECT_EQ(wall()->get_selected(), 0);
+    click_bar(16, 8);
+    EXPECT_EQ(wall()->get_selected(), 0);
+    click_bar(64, 8); // next
+    EXPECT_EQ(wall()->get_selected(), 1);
+    click_bar(64, 8);
+    EXPECT_EQ(wall()->get_selected(), 1);
+    expect_in_step();
+
+    const int width = bar()->GetClientSize().x;
+    click_bar(width - 24, 54); // bookmark
+    click_bar(width - 48, 54); // download
+    ASSERT_EQ(bookmarked.size(), 1u);
+    EXPECT_EQ(bookmarked[0].title, "s2.flv");
+    EXPECT_EQ(downloaded, std::vector<std::string>{local_video("s2.flv").video_url + "|s2.flv"});
+
+    click_bar(16, 54); // close
+    EXPECT_EQ(count(), 1);
+    expect_in_step();
+}
