@@ -1,6 +1,7 @@
 #include "panes/video_list/cell_painter.h"
 
 #include "client/video_entry.h"
+#include "core/text/utf8.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/cell_texts.h"
 #include "panes/video_list/text_wrap.h"
@@ -9,8 +10,9 @@ namespace {
 
 void draw_wrapped(Cell_Surface& surface, int x, int y, int width, int height, const std::string& text)
 {
-    const auto measure = [&surface](const std::string& line) { return surface.text_width(line); };
-    for (const Wrapped_Line& line : wrap_text_lines(text, width, height, measure))
+    // Only what the field's lines can hold is measured.
+    const std::string shown = utf8_cut(text, static_cast<size_t>(height / WRAP_LINE_PITCH + 1) * WRAP_LINE_MAX);
+    for (const Wrapped_Line& line : wrap_text_lines(shown, width, height, surface.character_edges(shown)))
         surface.draw_text(x, y + line.top, line.text);
 }
 

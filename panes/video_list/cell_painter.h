@@ -5,6 +5,7 @@
 #include "panes/video_list/cell_grid.h"
 
 #include <string>
+#include <vector>
 
 class wxBitmap;
 struct Cell_Icons;
@@ -16,7 +17,9 @@ public:
     virtual ~Cell_Surface() = default;
     // The whole cell and its 1-pixel pitch, white or in the selection colour.
     virtual void fill(int width, int height, bool selected) = 0;
-    virtual int text_width(const std::string& text) = 0;
+    // The right edge of every character of `text` drawn on one line, from
+    // its left, for every character as utf8_sequence_length counts them.
+    virtual std::vector<int> character_edges(const std::string& text) = 0;
     virtual void draw_text(int x, int y, const std::string& text) = 0;
     // Drawn with its mask.
     virtual void draw_bitmap(int x, int y, const wxBitmap& bitmap) = 0;

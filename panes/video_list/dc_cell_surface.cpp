@@ -40,9 +40,15 @@ void DC_Cell_Surface::fill(int width, int height, bool selected)
     dc.DrawRectangle(0, 0, width, height);
 }
 
-int DC_Cell_Surface::text_width(const std::string& text)
+// One measure of the whole text: a text of malformed UTF-8 has one
+// replacement character for each byte that starts no character, just as
+// many characters as the wrapping counts.
+std::vector<int> DC_Cell_Surface::character_edges(const std::string& text)
 {
-    return dc.GetTextExtent(wx_string_from_utf8(text)).GetWidth();
+    wxArrayInt widths;
+    if (text.empty() || !dc.GetPartialTextExtents(wx_string_from_utf8(text), widths))
+        return std::vector<int>();
+    return std::vector<int>(widths.begin(), widths.end());
 }
 
 void DC_Cell_Surface::draw_text(int x, int y, const std::string& text)

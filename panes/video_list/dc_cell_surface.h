@@ -24,7 +24,7 @@ public:
     explicit DC_Cell_Surface(wxDC& dc) : dc(dc) {}
 
     void fill(int width, int height, bool selected) override;
-    int text_width(const std::string& text) override;
+    std::vector<int> character_edges(const std::string& text) override;
     void draw_text(int x, int y, const std::string& text) override;
     void draw_bitmap(int x, int y, const wxBitmap& bitmap) override;
 

@@ -2,23 +2,31 @@
 
 #include "core/text/utf8.h"
 
+#include <algorithm>
+
 std::vector<Wrapped_Line> wrap_text_lines(const std::string& text, int width, int height,
-                                          const std::function<int(const std::string&)>& text_width)
+                                          const std::vector<int>& edges)
 {
+    // A character the measure missed takes no room.
+    const auto edge = [&edges](size_t character) {
+        return edges.empty() ? 0 : edges[std::min(character, edges.size() - 1)];
+    };
     std::vector<Wrapped_Line> lines;
     std::string line;
+    int line_left = 0; // where the line starts in the one-line measure
     int top = 0;
     size_t pos = 0;
-    while (pos < text.size() && top + WRAP_LINE_HEIGHT <= height) {
+    for (size_t character = 0; pos < text.size() && top + WRAP_LINE_HEIGHT <= height; ++character) {
         const size_t length = utf8_sequence_length(text, pos);
         if (line.size() + length > WRAP_LINE_MAX)
             break;
         const size_t line_end = line.size();
         line.append(text, pos, length);
         pos += length;
-        if (line_end > 0 && text_width(line) > width) {
+        if (line_end > 0 && edge(character) - line_left > width) {
             lines.push_back({line.substr(0, line_end), top});
             line.erase(0, line_end);
+            line_left = edge(character - 1);
             top += WRAP_LINE_PITCH;
         }
     }

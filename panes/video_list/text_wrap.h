@@ -2,7 +2,6 @@
 // Breaks a text into the lines that fit a field of a cell. Lines break
 // between characters, never inside one.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,11 @@ struct Wrapped_Line {
     int top; // from the top of the field
 };
 
-// The lines of `text` to draw in a field `width` x `height`, each as wide
-// as `text_width` allows. A line that would grow past WRAP_LINE_MAX bytes
-// ends the text there. A character wider than the field stands alone on
-// its line.
+// The lines of `text` to draw in a field `width` x `height`. `edges` holds
+// the right edge of every character of `text` drawn on one line (as
+// utf8_sequence_length counts them), from the text's left; the text is
+// measured once, however it is broken. A line that would grow past
+// WRAP_LINE_MAX bytes ends the text there. A character wider than the
+// field stands alone on its line.
 std::vector<Wrapped_Line> wrap_text_lines(const std::string& text, int width, int height,
-                                          const std::function<int(const std::string&)>& text_width);
+                                          const std::vector<int>& edges);

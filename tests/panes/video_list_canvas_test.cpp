@@ -3,6 +3,7 @@
 #include "core/os/paths.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/cell_painter.h"
+#include "panes/video_list/dc_cell_surface.h"
 #include "panes/video_list/video_list_canvas.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
@@ -279,7 +280,13 @@ public:
         filled = wxSize(width, height);
         selected = is_selected;
     }
-    int text_width(const std::string& text) override { return 6 * static_cast<int>(text.size()); }
+    std::vector<int> character_edges(const std::string& text) override
+    {
+        std::vector<int> edges;
+        for (size_t pos = 0; pos < text.size(); ++pos)
+            edges.push_back(6 * static_cast<int>(pos + 1));
+        return edges;
+    }
     void draw_text(int x, int y, const std::string& text) override { drawn.push_back({x, y, text}); }
     void draw_bitmap(int x, int y, const wxBitmap& bitmap) override
     {
@@ -373,4 +380,30 @@ TEST_F(Result_Canvas, ACellRenderedIntoAMemoryDC)
     EXPECT_TRUE(has_dark_pixels(plain, wxRect(135, 70, 40, 12)));
     EXPECT_FALSE(has_dark_pixels(plain, wxRect(135, 86, 180, 14)));
     EXPECT_TRUE(has_dark_pixels(plain, wxRect(5, 102, 17, 17)));
+}
+
+TEST(Result_Cell, TheDCMeasuresEveryCharacterTheWrappingCounts)
+{
+    wxBitmap bitmap(100, 20);
+    wxMemoryDC dc(bitmap);
+    const wxFont font = cell_font();
+    set_up_text(dc, font);
+    DC_Cell_Surface surface(dc);
+    struct Case {
+        const char* text;
+        size_t characters;
+    };
+    const Case cases[] = {
+        {"abc", 3},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 2},
+        {"a\xE6\x97" "b", 4}, // a cut sequence: one mark per byte
+        {"\xFF\xFE", 2},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> edges = surface.character_edges(c.text);
+        ASSERT_EQ(edges.size(), c.characters) << c.text;
+        for (size_t i = 1; i < edges.size(); ++i)
+            EXPECT_GT(edges[i], edges[i - 1]) << c.text;
+    }
 }

@@ -10,11 +10,14 @@
 
 namespace {
 
-// Every character counts 1 pixel per byte: a three-byte character is 3
+// Every character is 1 pixel wide per byte: a three-byte character is 3
 // wide, so the tests see exactly where lines break.
-int byte_width(const std::string& text)
+std::vector<int> byte_edges(const std::string& text)
 {
-    return static_cast<int>(text.size());
+    std::vector<int> edges;
+    for (size_t pos = 0; pos < text.size(); pos += utf8_sequence_length(text, pos))
+        edges.push_back(static_cast<int>(pos + utf8_sequence_length(text, pos)));
+    return edges;
 }
 
 std::vector<std::string> texts_of(const std::vector<Wrapped_Line>& lines)
@@ -31,7 +34,7 @@ TEST(Text_Wrap, LinesBreakBetweenCharactersOnly)
 {
     // "日本語の動画" in six three-byte characters; 7 pixels hold two.
     const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x8B\x95\xE7\x94\xBB";
-    const auto lines = wrap_text_lines(cjk, 7, 42, byte_width);
+    const auto lines = wrap_text_lines(cjk, 7, 42, byte_edges(cjk));
     ASSERT_EQ(texts_of(lines), (std::vector<std::string>{cjk.substr(0, 6), cjk.substr(6, 6), cjk.substr(12, 6)}));
     for (const Wrapped_Line& line : lines)
         EXPECT_TRUE(utf8_is_valid(line.text));
@@ -40,7 +43,7 @@ TEST(Text_Wrap, LinesBreakBetweenCharactersOnly)
     EXPECT_EQ(lines[2].top, 28);
 
     // A width that holds one and a half characters still never splits one.
-    for (const Wrapped_Line& line : wrap_text_lines(cjk, 5, 42, byte_width))
+    for (const Wrapped_Line& line : wrap_text_lines(cjk, 5, 42, byte_edges(cjk)))
         EXPECT_EQ(line.text.size(), 3u);
 }
 
@@ -60,10 +63,10 @@ TEST(Text_Wrap, TheFieldHeightDecidesTheLines)
         {11, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts_of(wrap_text_lines(text, 4, c.height, byte_width)), c.lines) << c.height;
+        EXPECT_EQ(texts_of(wrap_text_lines(text, 4, c.height, byte_edges(text))), c.lines) << c.height;
 
-    EXPECT_EQ(texts_of(wrap_text_lines("short", 100, 14, byte_width)), std::vector<std::string>{"short"});
-    EXPECT_TRUE(wrap_text_lines("", 100, 42, byte_width).empty());
+    EXPECT_EQ(texts_of(wrap_text_lines("short", 100, 14, byte_edges("short"))), std::vector<std::string>{"short"});
+    EXPECT_TRUE(wrap_text_lines("", 100, 42, {}).empty());
 }
 
 TEST(Text_Wrap, ALineNeverPassesTheByteCap)
@@ -72,19 +75,21 @@ TEST(Text_Wrap, ALineNeverPassesTheByteCap)
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "\xC3\xA9";
-    auto lines = wrap_text_lines(text, 10000, 14, byte_width);
+    auto lines = wrap_text_lines(text, 10000, 14, byte_edges(text));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text.size(), 126u);
     EXPECT_TRUE(utf8_is_valid(lines[0].text));
 
-    lines = wrap_text_lines(std::string(300, 'x'), 10000, 42, byte_width);
+    const std::string long_text(300, 'x');
+    lines = wrap_text_lines(long_text, 10000, 42, byte_edges(long_text));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, std::string(WRAP_LINE_MAX, 'x'));
 }
 
 TEST(Text_Wrap, ACharacterWiderThanTheFieldStandsAlone)
 {
-    EXPECT_EQ(texts_of(wrap_text_lines("\xE6\x97\xA5\xE6\x9C\xAC", 2, 42, byte_width)),
+    const std::string wide = "\xE6\x97\xA5\xE6\x9C\xAC";
+    EXPECT_EQ(texts_of(wrap_text_lines(wide, 2, 42, byte_edges(wide))),
               (std::vector<std::string>{"\xE6\x97\xA5", "\xE6\x9C\xAC"}));
 }
 
