@@ -1,10 +1,14 @@
 #include "tests/player/flash_player_fixture.h"
 
+#include "client/client_settings.h"
 #include "core/os/paths.h"
+#include "player/wx_video_screen.h"
 #include "tests/support/gui_test.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <map>
+#include <wx/image.h>
 
 std::string fixture_file(const std::string& name, const Flv_Fixture& settings)
 {
@@ -34,6 +38,20 @@ std::string short_video()
     return fixture_file("short.flv", settings);
 }
 
+bool screen_is_blank(wx_Flash_Player* player)
+{
+    for (wxWindow* child : player->GetChildren())
+        if (auto* screen = dynamic_cast<wx_Video_Screen*>(child)) {
+            const wxImage image = screen->get_back_buffer().ConvertToImage();
+            for (int y = 1; y < image.GetHeight() - 1; ++y)
+                for (int x = 1; x < image.GetWidth() - 1; ++x)
+                    if (image.GetRed(x, y) < 128)
+                        return false;
+            return true;
+        }
+    return false;
+}
+
 int thread_count()
 {
     int count = 0;
@@ -48,7 +66,17 @@ int thread_count()
 
 bool threads_back_to(int count)
 {
-    return pump_until([count] { return thread_count() <= count; }, std::chrono::seconds(5));
+    if (pump_until([count] { return thread_count() <= count; }, std::chrono::seconds(5)))
+        return true;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.') {
+                const std::string comm = read_file(std::string("/proc/self/task/") + entry->d_name + "/comm");
+                std::fprintf(stderr, "thread %s: %s", entry->d_name, comm.c_str());
+            }
+        closedir(tasks);
+    }
+    return false;
 }
 
 void Flash_Player_Test::SetUp()
@@ -90,4 +118,30 @@ bool Flash_Player_Test::wait_for_state(const Panel& panel, int state,
                                        std::chrono::milliseconds limit)
 {
     return pump_until([&] { return panel.state() == state; }, limit);
+}
+
+void Service_Player_Test::SetUp()
+{
+    Flash_Player_Test::SetUp();
+    ASSERT_TRUE(service.start());
+    Client_Settings settings;
+    settings.WEB_HOST = service.host();
+    set_client_settings(settings);
+}
+
+void Service_Player_Test::TearDown()
+{
+    Flash_Player_Test::TearDown();
+    service.stop();
+    set_client_settings(Client_Settings());
+}
+
+std::string Service_Player_Test::video_id()
+{
+    return service.video_ids_with_sound("mp3").front();
+}
+
+std::string Service_Player_Test::page_address()
+{
+    return "http://" + service.host() + "/watch?v=" + video_id();
 }

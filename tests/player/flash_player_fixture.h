@@ -3,6 +3,7 @@
 // a hidden frame to hold panels, and waits that keep the GUI running.
 
 #include "player/video_controller_link.h"
+#include "service/stand_in_service.h"
 #include "player/wx_flash_player.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +23,10 @@ std::string fixture_file(const std::string& name, const Flv_Fixture& settings);
 std::string file_url(const std::string& path);
 // Two seconds of 320x240 at 10 pictures a second with mp3 sound.
 std::string short_video();
+
+// True when the panel's screen shows the blank area of a stop: nothing
+// drawn inside its outline (no "Loading", no picture).
+bool screen_is_blank(wx_Flash_Player* player);
 
 // Threads of this process now.
 int thread_count();
@@ -54,4 +59,17 @@ protected:
     wxFrame* frame = nullptr;
     std::string previous_config;
     std::vector<std::unique_ptr<Panel>> panels;
+};
+
+// The same with the stand-in service as the web host.
+class Service_Player_Test : public Flash_Player_Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The page address of a catalogue video with mp3 sound.
+    std::string page_address();
+    std::string video_id();
+
+    Stand_In_Service service;
 };
