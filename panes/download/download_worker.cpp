@@ -47,8 +47,10 @@ void Download_Worker::thread_main()
         downloading = false;
         done_cond.notify_all();
         start_cond.wait(lock, [this] { return start_requested || quit; });
-        if (quit)
+        if (quit) {
+            done_cond.notify_all();
             return;
+        }
         start_requested = false;
         running = true;
         stop_requested = false;
@@ -66,7 +68,7 @@ void Download_Worker::start()
         return;
     start_requested = true;
     start_cond.notify_all();
-    done_cond.wait(lock, [this] { return !start_requested && (downloading || !running); });
+    done_cond.wait(lock, [this] { return quit || (!start_requested && (downloading || !running)); });
 }
 
 void Download_Worker::stop()
