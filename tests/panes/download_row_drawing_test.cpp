@@ -1,6 +1,7 @@
 #include "core/text/utf8.h"
 #include "panes/download/download_file_name.h"
 #include "panes/download/download_progress.h"
+#include "panes/download/download_row_text.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -123,6 +124,26 @@ TEST(Download_Progress, ANarrowCanvasGetsTheTextButNoBar)
         EXPECT_FALSE(has_ink(image, 440, 0, width - 1, 19)) << width;
         EXPECT_TRUE(has_ink(image, 440, 20, width - 1, 35)) << width;
     }
+}
+
+TEST(Download_Row_Text, LongTextWrapsIntoThreeLinesOfItsBox)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "wrapped words ";
+    wxBitmap bitmap(400, 100, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(*wxNORMAL_FONT);
+        wrap_text(dc, 5, 3, 200, 44, text);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int line = 0; line < 3; ++line)
+        EXPECT_TRUE(has_ink(image, 5, 3 + 14 * line, 205, 3 + 14 * line + 11)) << line;
+    EXPECT_FALSE(has_ink(image, 206, 0, 399, 99));  // never past its width
+    EXPECT_FALSE(has_ink(image, 0, 3 + 14 * 3 + 2, 399, 99)); // no fourth line
 }
 
 TEST(Download_File_Name, TitlesBecomeSafeNames)
