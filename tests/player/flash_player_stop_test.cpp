@@ -38,9 +38,11 @@ protected:
     int threads_before = 0;
     void drip()
     {
+        // The whole stream arrives in about 200 ms: a stop lands in the
+        // open as often as in the play.
         Body_Pacing pacing;
-        pacing.piece_size = 2048;
-        pacing.pause = milliseconds(30);
+        pacing.piece_size = 8192;
+        pacing.pause = milliseconds(10);
         service.pace_responses("/get_video", pacing);
     }
     std::mt19937 random{20261214};
