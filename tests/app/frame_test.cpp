@@ -4,16 +4,17 @@
 #include "app/startup_environment.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "client/video_entry.h"
-#include "panes/video_box/video_box_panel.h"
 #include "core/os/paths.h"
-#include "tests/app/stand_in_panes.h"
+#include "panes/download/video_download_panel.h"
+#include "panes/video_box/video_box_panel.h"
+#include "panes/video_list/video_list_panel.h"
+#include "player/main_ui_panel.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/menu.h>
-#include <wx/panel.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -137,7 +138,6 @@ TEST_F(Main_Frame, ViewItemsToggleTheirPanes)
         {Frame_Pane::VIDEO_LIST, ID_VIEW_VIDEO_LIST},
         {Frame_Pane::VIDEO_DOWNLOAD, ID_VIEW_DOWNLOAD},
     };
-    add_stand_ins_for_missing_side_panes(frame);
     for (const Case& c : cases) {
         SCOPED_TRACE(frame_pane_name(c.place));
         ASSERT_TRUE(shown(c.place));
@@ -162,6 +162,9 @@ TEST_F(Main_Frame, BuiltPanesSitInTheirPlaces)
     } cases[] = {
         {Frame_Pane::TOOLBAR, frame->get_toolbar_panel()},
         {Frame_Pane::VIDEO_BOX, frame->get_video_box_panel()},
+        {Frame_Pane::VIDEO_LIST, frame->get_video_list_panel()},
+        {Frame_Pane::VIDEO_DOWNLOAD, frame->get_video_download_panel()},
+        {Frame_Pane::MAIN, frame->get_main_ui_panel()},
     };
     for (const Case& c : cases) {
         wxAuiPaneInfo& pane = manager().GetPane(wx(frame_pane_name(c.place)));
@@ -173,6 +176,8 @@ TEST_F(Main_Frame, BuiltPanesSitInTheirPlaces)
 
 TEST_F(Main_Frame, TogglesWithoutTheirPaneDoNothing)
 {
+    for (Frame_Pane place : {Frame_Pane::VIDEO_LIST, Frame_Pane::VIDEO_DOWNLOAD})
+        manager().DetachPane(manager().GetPane(wx(frame_pane_name(place))).window);
     const size_t panes = manager().GetAllPanes().GetCount();
     frame->toggle_video_list_pane();
     frame->toggle_download_pane();

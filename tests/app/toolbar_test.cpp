@@ -5,7 +5,6 @@
 #include "app/toolbar/toolbar_layout.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
-#include "tests/app/stand_in_panes.h"
 #include "tests/support/gui_test.h"
 
 #include <functional>
@@ -315,14 +314,13 @@ TEST_F(Toolbar, DeletesItsToolsWithTheCanvas)
 
 namespace {
 
-// A main frame with stand-ins in the places of the three side panes and a
-// toolbar holding the frame's six tools in their order.
+// A main frame with its panes and a toolbar holding the frame's six tools in
+// their order.
 class Frame_Toolbar : public testing::Test {
 protected:
     void SetUp() override
     {
         frame = new Corvid_Frame(wx("Corvid"));
-        add_stand_ins_for_missing_side_panes(frame);
 
         toolbar = frame->get_toolbar_panel();
     }
