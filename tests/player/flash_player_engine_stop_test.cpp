@@ -89,6 +89,9 @@ class Flash_Player_Engine_Stop : public testing::Test {
 protected:
     void SetUp() override
     {
+        // ThreadSanitizer starts a helper thread of its own with the
+        // process's first thread: it is there before the count.
+        std::thread([] {}).join();
         threads_before = thread_count();
         previous_config = config_directory;
         set_config_directory(cache_directory.path());

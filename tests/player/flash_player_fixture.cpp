@@ -5,7 +5,6 @@
 #include "player/wx_video_screen.h"
 #include "tests/support/gui_test.h"
 
-#include <cstdio>
 #include <dirent.h>
 #include <map>
 #include <wx/image.h>
@@ -66,17 +65,7 @@ int thread_count()
 
 bool threads_back_to(int count)
 {
-    if (pump_until([count] { return thread_count() <= count; }, std::chrono::seconds(5)))
-        return true;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.') {
-                const std::string comm = read_file(std::string("/proc/self/task/") + entry->d_name + "/comm");
-                std::fprintf(stderr, "thread %s: %s", entry->d_name, comm.c_str());
-            }
-        closedir(tasks);
-    }
-    return false;
+    return pump_until([count] { return thread_count() <= count; }, std::chrono::seconds(5));
 }
 
 void Flash_Player_Test::SetUp()

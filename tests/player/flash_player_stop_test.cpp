@@ -25,6 +25,12 @@ class Flash_Player_Stop : public Service_Player_Test {
 protected:
     void SetUp() override
     {
+        // The toolkit starts helper threads of its own with the first
+        // text drawn: one panel is made and gone before the count.
+        auto* warm_up = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("warm-up"));
+        (new wx_Flash_Player(warm_up, nullptr))->destroy();
+        warm_up->Destroy();
+        pump_events();
         threads_before = thread_count();
         Service_Player_Test::SetUp();
     }
