@@ -195,3 +195,22 @@ TEST_F(Tv_Wall, ControlBarStepsAndHandsOverTheSelectedVideo)
     EXPECT_EQ(count(), 1);
     expect_in_step();
 }
+
+TEST_F(Tv_Wall, ControlBarShowsThePlayingVideo)
+{
+    play_all({"shown.flv"});
+    EXPECT_EQ(bar()->shown().title, "shown.flv");
+    // The update pass brings the time and the full bar of a local file;
+    // the player's report brings the pause icon.
+    EXPECT_TRUE(pump_until([&] {
+        const Video_Controller_View& shown = bar()->shown();
+        return shown.play_seconds >= 1 && shown.duration == 20 && shown.download_percent == 100 &&
+               shown.show_pause;
+    })) << bar()->shown().play_seconds << " s of " << bar()->shown().duration;
+
+    click(bar(), 32, 8); // pause
+    EXPECT_TRUE(pump_until([&] { return !bar()->shown().show_pause; }));
+    EXPECT_EQ(wall()->get_player_state(0), PLAYER_PAUSED);
+    click(bar(), 32, 8); // and on again
+    EXPECT_TRUE(pump_until([&] { return bar()->shown().show_pause; }));
+}
