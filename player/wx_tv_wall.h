@@ -19,6 +19,8 @@ public:
     wx_TV_Wall(wxWindow* parent, Main_UI_Panel* panel);
     ~wx_TV_Wall() override;
 
+    // The bar must outlive the wall's players: the centre pane stops them
+    // before its child windows go.
     void set_controller(wx_Video_Controller* bar);
 
     // False when the address is already on the wall or the player cannot
