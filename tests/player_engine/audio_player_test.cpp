@@ -159,7 +159,9 @@ TEST_F(Audio_Player_Test, a_writer_waits_for_room_until_it_is_freed_or_the_playe
     EXPECT_TRUE(waiting.get());
     EXPECT_GE(read, Audio_Player::reserve_size);
 
-    write_counting(first, 1, 10000, Audio_Player::ring_size);
+    first.close();
+    open_quietly(first);
+    write_counting(first, 1, 332289 / 4 + 1, Audio_Player::ring_size);
     first.pause();
     auto released = std::async(std::launch::async, [&] {
         std::uint8_t* r;

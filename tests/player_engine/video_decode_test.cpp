@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -151,6 +153,57 @@ TEST(Video_Decode, sizes_are_known_only_after_the_first_open_and_kept_after_clos
     decoder.close();
     EXPECT_EQ(decoder.get_width(), 176);
     EXPECT_EQ(decoder.get_height(), 144);
+}
+
+// Resizes empty the picture queue and rebuild the scaler while the present
+// thread waits and the decoder may wait for a slot; afterwards pictures keep
+// coming, at the size set last.
+TEST(Video_Decode, pictures_keep_coming_after_200_resizes_during_playback)
+{
+    Temp_Dir dir;
+    const std::string path = dir / "video.flv";
+    Flv_Fixture fixture;
+    fixture.seconds = 3;
+    fixture.audio = false;
+    ASSERT_TRUE(make_flv(path, fixture));
+    Media_File file(path);
+    ASSERT_TRUE(file.is_open());
+    const std::vector<int> times = file.video_times_ms();
+    const std::size_t half = times.size() / 2;
+
+    // The clock stands still during the resizes, then runs from the second
+    // half's first picture.
+    std::atomic<bool> running{false};
+    std::chrono::steady_clock::time_point started;
+    Recording_Screen screen;
+    Function_Clock clock([&] {
+        if (!running.load())
+            return 0;
+        return times[half] + static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - started)
+                                                   .count());
+    });
+    Video_Player player(&screen, &clock);
+    Video_Decoder decoder(&player);
+    ASSERT_TRUE(decoder.open(file.video_stream()));
+    ASSERT_TRUE(player.open(decoder.get_width(), decoder.get_height(), decoder.get_pixel_format()));
+    auto first_half = std::async(std::launch::async,
+                                 [&] { return file.feed(&decoder, nullptr, static_cast<int>(half)); });
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(player.set_output_size(i % 2 ? 160 : 240, i % 2 ? 120 : 180));
+    ASSERT_EQ(first_half.wait_for(10s), std::future_status::ready);
+
+    started = std::chrono::steady_clock::now();
+    running = true;
+    const std::size_t drawn_before = screen.count();
+    auto second_half = std::async(std::launch::async, [&] { return file.feed(&decoder, nullptr); });
+    EXPECT_TRUE(screen.wait_for(drawn_before + 3, 30s));
+    const std::vector<Drawn_Picture> drawn = screen.pictures();
+    EXPECT_EQ(drawn.back().width, 160);
+    EXPECT_EQ(drawn.back().height, 120);
+    player.close();
+    decoder.close();
+    ASSERT_EQ(second_half.wait_for(10s), std::future_status::ready);
 }
 
 } // namespace

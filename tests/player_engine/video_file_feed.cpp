@@ -49,11 +49,11 @@ std::vector<int> Media_File::video_times_ms()
     return times;
 }
 
-int Media_File::feed(Video_Decoder* video, Audio_Decoder* audio)
+int Media_File::feed(Video_Decoder* video, Audio_Decoder* audio, int packets)
 {
     int refused = 0;
     AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(format, packet) >= 0) {
+    while (packets-- != 0 && av_read_frame(format, packet) >= 0) {
         bool taken = false;
         if (video && packet->stream_index == video_index)
             taken = video->push_packet(packet);

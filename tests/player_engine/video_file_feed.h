@@ -26,9 +26,10 @@ public:
     // its own (the file is read from the start again afterwards).
     std::vector<int> video_times_ms();
 
-    // Hands every packet to its decoder (a null decoder skips its stream) and
-    // returns how many packets a decoder refused.
-    int feed(Video_Decoder* video, Audio_Decoder* audio);
+    // Hands the next `packets` packets (all that are left when negative) to
+    // their decoders (a null decoder skips its stream) and returns how many
+    // a decoder refused.
+    int feed(Video_Decoder* video, Audio_Decoder* audio, int packets = -1);
 
 private:
     AVFormatContext* format = nullptr;
