@@ -1,6 +1,7 @@
 // The player panel's engine without windows, stopped and destroyed at any
-// moment of a play against a server that drips its stream. Runs in its own
-// plain program, so that ThreadSanitizer sees only our threads.
+// moment of a play, against a server that drips its stream and while a
+// local file plays out at its end. Runs in its own plain program, so that
+// ThreadSanitizer sees only our threads.
 
 #include "client/client_settings.h"
 #include "client/youtube_client.h"
@@ -8,10 +9,12 @@
 #include "player/panel/playback_engine.h"
 #include "player/picture_sink.h"
 #include "service/stand_in_service.h"
+#include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <SDL/SDL.h>
 #include <chrono>
+#include <condition_variable>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -168,6 +171,61 @@ TEST_F(Flash_Player_Engine_Stop, DestructionAtAnyMomentReturnsWithinItsBound)
         wait_random_moment();
         EXPECT_LE(time_of([&] { engine.reset(); }), call_bound);
     }
+}
+
+// A local file of two seconds, stopped at moments from never to the end of
+// its play-out: a stopped play never reports its end, one left alone
+// reports it once, after every picture and the sound have played.
+TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
+{
+    std::thread([] {}).join(); // as above: the sanitizer's helper first
+    const int threads_before = thread_count();
+    Temp_Dir files;
+    Flv_Fixture settings;
+    settings.seconds = 2.0;
+    const std::string video = files / "two_seconds.flv";
+    ASSERT_TRUE(make_flv(video, settings));
+
+    const int stop_after_ms[] = {-1, 0, 600, 1200, 1800};
+    for (const int moment : stop_after_ms) {
+        SCOPED_TRACE(moment);
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::uint64_t> ended;
+        Playback_Engine::Reports reports;
+        reports.ended = [&](std::uint64_t generation) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended.push_back(generation);
+            changed.notify_all();
+        };
+        No_Screen screen;
+        Playback_Engine engine(&screen, reports);
+        const std::uint64_t generation = engine.request_play("file:///" + video);
+        if (moment < 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return !ended.empty(); }));
+            EXPECT_EQ(ended, std::vector<std::uint64_t>{generation});
+            // Played out: nothing is left queued when the end is reported.
+            EXPECT_EQ(engine.video().get_queued_count(), 0);
+            EXPECT_EQ(engine.audio().get_queued_bytes(), 0);
+            EXPECT_GE(engine.video().get_frames_presented(), 19);
+            EXPECT_TRUE(engine.is_reading_stopped());
+        } else {
+            std::this_thread::sleep_for(milliseconds(moment));
+        }
+        EXPECT_LE(time_of([&] { engine.stop(); }), call_bound);
+        EXPECT_EQ(engine.get_play_time(), -1);
+        // The sound runs in real time: every stop came before the end.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (moment >= 0) {
+            EXPECT_TRUE(ended.empty()) << "a stopped play reported its end";
+        }
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(5);
+    while (thread_count() > threads_before && Clock::now() < limit)
+        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_LE(thread_count(), threads_before);
 }
 
 } // namespace
