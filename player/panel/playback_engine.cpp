@@ -3,6 +3,7 @@
 #include "player/audio/audio_library.h"
 #include "player/stream/stream_input.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -51,8 +52,8 @@ Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
       reports(std::move(reports))
 {
     silence_ffmpeg();
-    demux_thread = std::thread([this] { demux_thread_main(); });
     audio_player.set_video_player(&end_gate);
+    demux_thread = std::thread([this] { demux_thread_main(); });
 }
 
 Playback_Engine::~Playback_Engine()
