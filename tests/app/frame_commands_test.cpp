@@ -2,6 +2,7 @@
 #include "client/client_settings.h"
 #include "client/video_entry.h"
 #include "service/stand_in_service.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,47 +21,6 @@ wxString wx(const std::string& text)
 {
     return wxString::FromUTF8(text);
 }
-
-// Answers the address dialog: notes the text it offered, types `typed`.
-class Type_Address : public wxExpectModalBase<wxTextEntryDialog, Type_Address> {
-public:
-    Type_Address(const std::string& typed, std::string* offered = nullptr, int answer = wxID_OK)
-        : typed(typed), offered(offered), answer(answer)
-    {
-    }
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override
-    {
-        if (offered)
-            *offered = dialog->GetValue().utf8_string();
-        dialog->SetValue(wx(typed));
-        return answer;
-    }
-
-private:
-    std::string typed;
-    std::string* offered;
-    int answer;
-};
-
-// Picks `path` in the file dialog.
-class Choose_File : public wxExpectModalBase<wxFileDialog, Choose_File> {
-public:
-    explicit Choose_File(const std::string& path) : path(path) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        // The native chooser selects a file once it has read the folder.
-        dialog->SetPath(wx(path));
-        pump_until([&] { return dialog->GetPath() == wx(path); });
-        return wxID_OK;
-    }
-
-private:
-    std::string path;
-};
 
 void set_clipboard(const std::string& text)
 {
@@ -108,7 +68,7 @@ TEST_F(Frame_Commands, OpenUrlRefusesOtherHostsWithoutARequest)
     };
     for (const char* address : refused) {
         SCOPED_TRACE(address);
-        wxTEST_DIALOG(frame->open_url(), Type_Address(address),
+        wxTEST_DIALOG(frame->open_url(), Type_Text(address),
                       wxExpectModal<wxMessageDialog>(wxOK).Describe(wxASCII_STR("Support YouTube only")));
     }
     EXPECT_TRUE(played.empty());
@@ -119,7 +79,7 @@ TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
 {
     const std::string id = service.video_ids().at(0);
     const std::string typed = "http://www.youtube.com/watch?v=" + id + "&feature=related";
-    wxTEST_DIALOG(frame->open_url(), Type_Address(typed));
+    wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
 
     ASSERT_EQ(service.requests().size(), 1u);
     EXPECT_EQ(service.requests()[0].target,
@@ -139,7 +99,7 @@ TEST_F(Frame_Commands, OpenUrlWithoutLookup)
     };
     for (const Case& c : cases) {
         played.clear();
-        wxTEST_DIALOG(frame->open_url(), Type_Address(c.typed));
+        wxTEST_DIALOG(frame->open_url(), Type_Text(c.typed));
         ASSERT_EQ(played.size(), 1u) << c.typed;
         Video_Entry only_address;
         only_address.video_url = c.typed;
@@ -152,7 +112,7 @@ TEST_F(Frame_Commands, OpenUrlWithoutLookup)
 TEST_F(Frame_Commands, OpenUrlCancelDoesNothing)
 {
     wxTEST_DIALOG(frame->open_url(),
-                  Type_Address("http://www.youtube.com/v/abc", nullptr, wxID_CANCEL));
+                  Type_Text("http://www.youtube.com/v/abc", nullptr, wxID_CANCEL));
     EXPECT_TRUE(played.empty());
 }
 
@@ -168,7 +128,7 @@ TEST_F(Frame_Commands, OpenUrlOffersTheClipboardText)
     for (const Case& c : cases) {
         set_clipboard(c.clipboard);
         std::string offered = "<not asked>";
-        wxTEST_DIALOG(frame->open_url(), Type_Address("", &offered, wxID_CANCEL));
+        wxTEST_DIALOG(frame->open_url(), Type_Text("", &offered, wxID_CANCEL));
         EXPECT_EQ(offered, c.offered) << c.clipboard;
     }
 }
@@ -178,7 +138,7 @@ TEST_F(Frame_Commands, OpenFilePlaysTheChosenPath)
     Temp_Dir dir;
     const std::string path = dir / "clip ä.flv";
     ASSERT_TRUE(write_file(path, "FLV"));
-    wxTEST_DIALOG(frame->open_file(), Choose_File(path));
+    wxTEST_DIALOG(frame->open_file(), Choose_Path(path));
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].video_url, "file:///" + path);
 }

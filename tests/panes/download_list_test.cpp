@@ -4,6 +4,7 @@
 #include "panes/download/download_list_store.h"
 #include "panes/download/video_download_panel.h"
 #include "tests/panes/download_fixture.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
@@ -16,61 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-wxString wx(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
-
-// Answers a message box and notes its text and caption.
-class Answer_Message : public wxExpectModalBase<wxMessageDialog, Answer_Message> {
-public:
-    Answer_Message(int answer, std::string* message, std::string* caption = nullptr)
-        : answer(answer), message(message), caption(caption)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *message = dialog->GetMessage().utf8_string();
-        if (caption)
-            *caption = dialog->GetCaption().utf8_string();
-        return answer;
-    }
-
-private:
-    int answer;
-    std::string* message;
-    std::string* caption;
-};
-
-// Chooses `path` in the save dialog (or cancels it), noting the name it offered.
-class Save_As : public wxExpectModalBase<wxFileDialog, Save_As> {
-public:
-    Save_As(const std::string& path, std::string* offered = nullptr, int answer = wxID_OK)
-        : path(path), offered(offered), answer(answer)
-    {
-    }
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        if (offered)
-            *offered = dialog->GetFilename().utf8_string();
-        if (answer == wxID_OK) {
-            // The native chooser takes the path once it has read the folder.
-            dialog->SetPath(wx(path));
-            pump_until([&] { return dialog->GetPath() == wx(path); });
-        }
-        return answer;
-    }
-
-private:
-    std::string path;
-    std::string* offered;
-    int answer;
-};
 
 struct Stored_Row {
     std::string state, url, title, path, size;
@@ -271,7 +217,7 @@ TEST_F(Download_List, RefusalsSayWhyAndTouchNoFile)
         SCOPED_TRACE(c.name);
         std::string message, caption;
         bool confirmed = false;
-        wxTEST_DIALOG(confirmed = pane->download_video(c.url, "Title"), Save_As(c.path),
+        wxTEST_DIALOG(confirmed = pane->download_video(c.url, "Title"), Choose_Path(c.path),
                       Answer_Message(wxID_OK, &message, &caption));
         EXPECT_TRUE(confirmed);
         EXPECT_EQ(message, c.message);
@@ -285,7 +231,7 @@ TEST_F(Download_List, RefusalsSayWhyAndTouchNoFile)
         ASSERT_TRUE(canvas->add_item(item_for("id" + std::to_string(i), std::to_string(i) + ".flv",
                                               DOWNLOAD_STOPPED)));
     bool confirmed = false;
-    wxTEST_DIALOG(confirmed = pane->download_video(page_url(other), "81st"), Save_As(chosen));
+    wxTEST_DIALOG(confirmed = pane->download_video(page_url(other), "81st"), Choose_Path(chosen));
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(canvas->item_count(), 80u);
     EXPECT_EQ(read_file(chosen), "keep me");
@@ -300,7 +246,7 @@ TEST_F(Download_List, TheSaveDialogOffersTheEscapedTitleAndReplacesTheOldFile)
     std::string offered;
     bool confirmed = true;
     wxTEST_DIALOG(confirmed = pane->download_video(page_url(video_id), "a/b:c?"),
-                  Save_As("", &offered, wxID_CANCEL));
+                  Choose_Path("", &offered, wxID_CANCEL));
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(offered, "a&sol;b&colon;c&quest;.flv");
     EXPECT_EQ(canvas->item_count(), 0u);
@@ -308,7 +254,7 @@ TEST_F(Download_List, TheSaveDialogOffersTheEscapedTitleAndReplacesTheOldFile)
     const std::string path = dir / "replaced.flv";
     ASSERT_TRUE(write_file(path, std::string(400000, 'o')));
     service.serve_generated_video(video_id, 100000);
-    wxTEST_DIALOG(confirmed = pane->download_video(page_url(video_id), "a/b:c?"), Save_As(path));
+    wxTEST_DIALOG(confirmed = pane->download_video(page_url(video_id), "a/b:c?"), Choose_Path(path));
     EXPECT_TRUE(confirmed);
     ASSERT_EQ(canvas->item_count(), 1u);
     EXPECT_EQ(canvas->item(0).video_title, "a/b:c?");

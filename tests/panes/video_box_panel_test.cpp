@@ -5,6 +5,7 @@
 #include "panes/bookmarks/corvid_db.h"
 #include "panes/video_box/video_box_panel.h"
 #include "service/stand_in_service.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
@@ -35,29 +36,6 @@ std::vector<std::string> urls_of(const std::vector<Video_Entry>& entries)
         urls.push_back(entry.video_url);
     return urls;
 }
-
-// Answers a message box and notes what it asked.
-class Answer_Message : public wxExpectModalBase<wxMessageDialog, Answer_Message> {
-public:
-    Answer_Message(int answer, wxString* message, wxString* caption = nullptr)
-        : answer(answer), message(message), caption(caption)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *message = dialog->GetMessage();
-        if (caption)
-            *caption = dialog->GetCaption();
-        return answer;
-    }
-
-private:
-    int answer;
-    wxString* message;
-    wxString* caption;
-};
 
 // A bookmark file as another version of the program may have left it.
 const char BOOKMARK_FILE[] =
@@ -152,10 +130,10 @@ protected:
     }
 
     // Chooses "Delete" on the node's menu and answers the question.
-    wxString delete_bookmark(size_t position, int answer, wxString* caption = nullptr)
+    std::string delete_bookmark(size_t position, int answer, std::string* caption = nullptr)
     {
         tree->SelectItem(bookmark(position));
-        wxString question;
+        std::string question;
         wxCommandEvent event(wxEVT_MENU, ID_DELETE_BOOKMARK);
         wxTEST_DIALOG(pane->ProcessWindowEvent(event), Answer_Message(answer, &question, caption));
         return question;
@@ -291,17 +269,17 @@ TEST_F(Video_Box, ActivatingAVideoBookmarkPlaysIt)
 TEST_F(Video_Box, DeletingAsksFirst)
 {
     const std::string before = read_file(bookmark_file());
-    wxString caption;
-    EXPECT_EQ(delete_bookmark(0, wxID_CANCEL, &caption).utf8_string(),
+    std::string caption;
+    EXPECT_EQ(delete_bookmark(0, wxID_CANCEL, &caption),
               "Do you want to delete Two words ?");
-    EXPECT_EQ(caption.utf8_string(), "Delete Bookmark");
+    EXPECT_EQ(caption, "Delete Bookmark");
     EXPECT_EQ(read_file(bookmark_file()), before);
     EXPECT_EQ(labels(bookmarks_node()).size(), 4u);
 
-    EXPECT_EQ(delete_bookmark(0, wxID_OK).utf8_string(), "Do you want to delete Two words ?");
+    EXPECT_EQ(delete_bookmark(0, wxID_OK), "Do you want to delete Two words ?");
     EXPECT_EQ(labels(bookmarks_node()), (std::vector<std::string>{"", "", "Video: Über"}));
     // Authors and searches have no title to name.
-    EXPECT_EQ(delete_bookmark(1, wxID_OK).utf8_string(), "Do you want to delete  ?");
+    EXPECT_EQ(delete_bookmark(1, wxID_OK), "Do you want to delete  ?");
     EXPECT_EQ(labels(bookmarks_node()), (std::vector<std::string>{"", "Video: Über"}));
 
     // The later bookmarks moved up, in the file and in the tree.
@@ -319,13 +297,13 @@ TEST_F(Video_Box, AFailedSaveIsShownAndUndone)
     const std::string before = read_file(bookmark_file());
     tree->SelectItem(bookmark(0));
     wxCommandEvent event(wxEVT_MENU, ID_DELETE_BOOKMARK);
-    wxString question, failure;
+    std::string question, failure;
     {
         File_Size_Limit limit(16);
         wxTEST_DIALOG(pane->ProcessWindowEvent(event), Answer_Message(wxID_OK, &question),
                       Answer_Message(wxID_OK, &failure));
     }
-    EXPECT_EQ(failure.utf8_string(), "The bookmarks could not be saved, so the change was not made.");
+    EXPECT_EQ(failure, "The bookmarks could not be saved, so the change was not made.");
     EXPECT_EQ(read_file(bookmark_file()), before);
     EXPECT_EQ(labels(bookmarks_node()),
               (std::vector<std::string>{"Video: Two words", "", "", "Video: Über"}));

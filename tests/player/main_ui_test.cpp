@@ -6,6 +6,7 @@
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
 #include "tests/player/tv_wall_fixture.h"
+#include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
 
 #include <dirent.h>
@@ -26,28 +27,6 @@ Video_Entry video_at(const std::string& url, const std::string& title)
     video.title = title;
     return video;
 }
-
-// Answers the title dialog: notes what it offered, types `typed`.
-class Type_Title : public wxExpectModalBase<wxTextEntryDialog, Type_Title> {
-public:
-    Type_Title(const std::string& typed, int answer, std::string* offered)
-        : typed(typed), answer(answer), offered(offered)
-    {
-    }
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override
-    {
-        *offered = dialog->GetValue().utf8_string();
-        dialog->SetValue(wxString::FromUTF8(typed));
-        return answer;
-    }
-
-private:
-    std::string typed;
-    int answer;
-    std::string* offered;
-};
 
 size_t thread_count()
 {
@@ -96,7 +75,7 @@ TEST_F(Main_Ui, BookmarkAsksForATitleOnlyWhenThereIsNone)
         bookmarked.clear();
         std::string offered;
         wxTEST_DIALOG(pane->bookmark_video(video_at("http://host/watch?v=1", c.title)),
-                      Type_Title(c.typed, c.answer, &offered));
+                      Type_Text(c.typed, &offered, c.answer));
         EXPECT_EQ(offered, "Untitled");
         ASSERT_EQ(bookmarked.size(), c.bookmarked ? 1u : 0u);
         if (c.bookmarked) {
