@@ -33,6 +33,7 @@ Audio_Decoder::~Audio_Decoder()
 
 bool Audio_Decoder::open(const AVStream* stream)
 {
+    started = false;
     return packets.open(stream);
 }
 
@@ -71,6 +72,14 @@ void Audio_Decoder::decode(AVCodecContext* codec, AVPacket* packet)
         if (result < 0) {
             report_decode_error();
             return;
+        }
+        if (!started) {
+            // The clock starts at the stream time of the first sound heard,
+            // which is not 0 when an encoder's priming samples were cut.
+            started = true;
+            if (frame->pts != AV_NOPTS_VALUE)
+                player->set_start_ms(av_rescale_q(frame->pts, codec->pkt_timebase,
+                                                  AVRational{1, 1000}));
         }
         store(frame);
         av_frame_unref(frame);

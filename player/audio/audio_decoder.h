@@ -35,5 +35,6 @@ private:
     Audio_Player* player;
     Audio_Resampler resampler;
     AVFrame* frame;
+    bool started = false; // the stream's first sound was stored
     Packet_Decoder packets; // last: its thread uses the fields above
 };

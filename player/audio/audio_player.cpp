@@ -26,7 +26,7 @@ bool Audio_Player::open()
         if (state != State::stopped)
             return false;
         skipped_tail = filled = write_pos = 0;
-        frames_played = 0;
+        frames_played = last_fill_frames = start_ms = 0;
     }
     if (!add_audio_player(this))
         return false;
@@ -43,7 +43,7 @@ void Audio_Player::close()
     remove_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
     skipped_tail = filled = write_pos = 0;
-    frames_played = 0;
+    frames_played = last_fill_frames = start_ms = 0;
     state = State::stopped;
     ++open_count;
     space.notify_all();
@@ -54,6 +54,7 @@ void Audio_Player::pause()
     std::lock_guard<std::mutex> lock(mutex);
     if (state == State::playing)
         state = State::paused;
+    last_fill_frames = 0; // a resumed clock starts where the sound stopped
     space.notify_all();
 }
 
@@ -90,7 +91,34 @@ int Audio_Player::get_clock_ms()
     std::lock_guard<std::mutex> lock(mutex);
     if (state != State::playing)
         return 0;
-    return static_cast<int>(frames_played * 1000 / device_sample_rate);
+    return static_cast<int>(start_ms + frames_played * 1000 / device_sample_rate);
+}
+
+void Audio_Player::set_start_ms(std::int64_t ms)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    start_ms = ms;
+}
+
+int Audio_Player::presentation_ms()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (state != State::playing)
+        return 0;
+    const double since_fill = std::chrono::duration<double>(std::chrono::steady_clock::now()
+                                                            - last_fill_time).count();
+    const std::int64_t heard_of_last = std::min(
+        last_fill_frames, static_cast<std::int64_t>(since_fill * device_sample_rate));
+    return static_cast<int>(start_ms
+                            + (frames_played - last_fill_frames + heard_of_last) * 1000
+                                  / device_sample_rate);
+}
+
+void Audio_Player::count_played(std::int64_t frames)
+{
+    frames_played += frames;
+    last_fill_frames = frames;
+    last_fill_time = std::chrono::steady_clock::now();
 }
 
 int Audio_Player::get_queued_bytes()
@@ -167,11 +195,12 @@ void Audio_Player::fill(std::uint8_t* stream, int length)
     if (!video_player) {
         // Nothing to follow: the clock runs as if the buffer had played.
         std::memset(stream, 0, length);
-        frames_played += length / device_frame_bytes;
+        count_played(length / device_frame_bytes);
         return;
     }
     if (video_player->get_queued_count() <= 0) {
         std::memset(stream, 0, length); // sound waits for a picture
+        count_played(0);
         return;
     }
     const int available = filled - filled % device_frame_bytes;
@@ -180,6 +209,6 @@ void Audio_Player::fill(std::uint8_t* stream, int length)
     std::memset(stream + copied, 0, length - copied);
     // The clock counts what was heard, so an underrun does not let it run
     // ahead of the sound nor fall behind it.
-    frames_played += copied / device_frame_bytes;
+    count_played(copied / device_frame_bytes);
     space.notify_all();
 }

@@ -5,6 +5,7 @@
 
 #include "player/audio/media_clock.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -42,8 +43,14 @@ public:
     void activate();
     bool is_active() const;
 
-    // Milliseconds of sound played since open, while playing; 0 otherwise.
-    int get_clock_ms() override;
+    // The stream time of the first sound, in ms (0 until the decoder says).
+    void set_start_ms(std::int64_t ms);
+    // The stream time of the sound handed to the device last, in ms, while
+    // playing; 0 otherwise. Moves a device buffer at a time.
+    int get_clock_ms();
+    // The same clock between two device buffers: where the sound being
+    // heard now is, moving with the wall clock through the last buffer.
+    int presentation_ms() override;
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();
 
@@ -65,6 +72,7 @@ private:
     enum class State { playing, paused, stopped };
 
     void copy_out(std::uint8_t* stream, int length);
+    void count_played(std::int64_t frames);
 
     std::mutex mutex;
     std::condition_variable space; // room was freed, or the state changed
@@ -76,5 +84,9 @@ private:
     unsigned open_count = 0; // tells a commit from before a close apart
     unsigned reserved_for = 0;
     std::int64_t frames_played = 0;
+    std::int64_t start_ms = 0;
+    // The buffer the device took last: how many frames it counted, and when.
+    std::int64_t last_fill_frames = 0;
+    std::chrono::steady_clock::time_point last_fill_time;
     const Picture_Gate* video_player = nullptr;
 };

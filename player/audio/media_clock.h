@@ -4,6 +4,6 @@
 class Media_Clock {
 public:
     virtual ~Media_Clock() = default;
-    // Milliseconds of the stream played so far; 0 while not playing.
-    virtual int get_clock_ms() = 0;
+    // Milliseconds of the stream heard by now; 0 while not playing.
+    virtual int presentation_ms() = 0;
 };

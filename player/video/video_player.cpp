@@ -150,7 +150,7 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
     const unsigned generation = queue_generation;
     const std::int64_t pts = slot_pts[slot];
     for (int waits = 0;; ++waits) {
-        const Presentation_Step step = next_presentation_step(pts - clock->get_clock_ms(), waits);
+        const Presentation_Step step = next_presentation_step(pts - clock->presentation_ms(), waits);
         if (step.action == Presentation_Action::drop) {
             ++frames_dropped;
             ++frames_presented;

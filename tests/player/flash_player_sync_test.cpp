@@ -1,8 +1,7 @@
 // Pictures against sound: the panel's engine plays a file whose pictures
 // carry their own number, and every picture shown is checked against the
-// audio clock at the moment it is drawn.
+// sound being heard at the moment it is drawn.
 
-#include "player/audio/device_format.h"
 #include "player/panel/playback_engine.h"
 #include "player/picture_sink.h"
 #include "tests/player/flash_player_fixture.h"
@@ -13,15 +12,15 @@
 #include <set>
 #include <vector>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace {
 
 constexpr int frame_rate = 30;
 constexpr int seconds = 3;
 constexpr int stripes = 8; // bits of the picture number, 40 pixels each
-// The clock moves in whole device buffers (23 ms), and a picture that waited
-// is drawn when the clock has passed its time, so lateness is measured
-// against two buffers and the late limit of 10 ms.
-constexpr int late_bound_ms = 2 * 1000 * device_buffer_frames / device_sample_rate + 10;
 
 // 320x240 at 30 pictures a second: picture N shows N in binary as black
 // and white stripes, lowest bit on the left. Sound: mp3, 44100 Hz stereo.
@@ -44,10 +43,30 @@ std::string numbered_video()
     return path;
 }
 
-// The picture's time as the file carries it, in milliseconds.
-int picture_time_ms(int number)
+// When the file's pictures start, in ms: not 0 when the muxer shifted every
+// stream by the mp3 encoder's priming samples.
+int video_start_ms(const std::string& file)
 {
-    return (number * 1000 + frame_rate / 2) / frame_rate;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    int start = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* stream = format->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                start = static_cast<int>(
+                    av_rescale_q(stream->start_time, stream->time_base, AVRational{1, 1000}));
+        }
+    }
+    avformat_close_input(&format);
+    return start;
+}
+
+// The picture's time as the file carries it, in milliseconds.
+int picture_time_ms(int number, int start_ms)
+{
+    return start_ms + (number * 1000 + frame_rate / 2) / frame_rate;
 }
 
 struct Shown_Picture {
@@ -69,7 +88,7 @@ public:
             if (pixel[1] > 128)
                 number |= 1 << bit;
         }
-        const int now = clock->get_clock_ms();
+        const int now = clock->presentation_ms();
         std::lock_guard<std::mutex> lock(mutex);
         shown.push_back({number, now});
     }
@@ -120,6 +139,8 @@ TEST(Flash_Player_Sync, PicturesFollowTheSoundAndNearlyAllAreShown)
 {
     const std::string video = numbered_video();
     ASSERT_FALSE(video.empty());
+    const int start_ms = video_start_ms(video);
+    ASSERT_GE(start_ms, 0);
     Numbered_Screen screen;
     Report_Log log;
     Playback_Engine engine(&screen, log.reports());
@@ -139,29 +160,24 @@ TEST(Flash_Player_Sync, PicturesFollowTheSoundAndNearlyAllAreShown)
     const int total = frame_rate * seconds;
     std::set<int> numbers;
     int in_time = 0;
-    int never_early = 0;
-    int within_a_step = 0;
     int previous = -1;
     for (const Shown_Picture& picture : shown) {
-        const int ahead = picture_time_ms(picture.number) - picture.clock_ms;
+        const int ahead = picture_time_ms(picture.number, start_ms) - picture.clock_ms;
         std::printf("picture %3d at %5d ms, clock %5d ms: %+d ms\n", picture.number,
-                    picture_time_ms(picture.number), picture.clock_ms, ahead);
+                    picture_time_ms(picture.number, start_ms), picture.clock_ms, ahead);
         EXPECT_GT(picture.number, previous) << "pictures are shown in their order";
         previous = picture.number;
         numbers.insert(picture.number);
         in_time += ahead >= -10 && ahead <= 20;
-        never_early += ahead <= 20;
-        within_a_step += ahead >= -late_bound_ms && ahead <= 20;
     }
     const auto share = [&](int count) { return 100.0 * count / static_cast<double>(shown.size()); };
-    std::printf("shown %zu of %d; within [-10, +20] ms: %.1f%%; within [-%d, +20] ms: %.1f%%; "
-                "dropped %d of %d presented (%.1f%%)\n",
-                shown.size(), total, share(in_time), late_bound_ms, share(within_a_step), dropped,
-                presented, presented ? 100.0 * dropped / presented : 0.0);
+    std::printf("shown %zu of %d; within [-10, +20] ms: %.1f%%; dropped %d of %d presented "
+                "(%.1f%%)\n",
+                shown.size(), total, share(in_time), dropped, presented,
+                presented ? 100.0 * dropped / presented : 0.0);
     EXPECT_LT(*numbers.rbegin(), total);
     EXPECT_GE(numbers.size() * 100, static_cast<size_t>(total) * 95);
-    EXPECT_GE(share(never_early), 95.0);
-    EXPECT_GE(share(within_a_step), 95.0);
+    EXPECT_GE(share(in_time), 95.0);
 }
 
 } // namespace

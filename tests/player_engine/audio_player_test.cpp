@@ -90,6 +90,35 @@ TEST_F(Audio_Player_Test, the_clock_counts_what_was_heard_while_playing)
     EXPECT_EQ(first.get_clock_ms(), 0);
 }
 
+// Pictures follow the sound being heard: from the start of the buffer the
+// device took last, moving with the wall clock, never past its end; and from
+// the stream time of the first sound.
+TEST_F(Audio_Player_Test, the_presentation_clock_moves_through_the_last_buffer)
+{
+    open_quietly(first);
+    first.set_start_ms(25);
+    write_counting(first, 1, 4 * device_buffer_frames, Audio_Player::ring_size);
+    fill_buffer(first, buffer_bytes);
+    const auto filled_at = std::chrono::steady_clock::now();
+    const int buffer_ms = device_buffer_frames * 1000 / device_sample_rate;
+    EXPECT_EQ(first.get_clock_ms(), 25 + buffer_ms);
+
+    const int right_after = first.presentation_ms();
+    const auto read_at = std::chrono::steady_clock::now();
+    const int elapsed_ms = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(read_at - filled_at).count());
+    EXPECT_GE(right_after, 25);
+    EXPECT_LE(right_after, 25 + std::min(buffer_ms, elapsed_ms + 1));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * buffer_ms));
+    EXPECT_EQ(first.presentation_ms(), first.get_clock_ms()) << "stops at the buffer's end";
+
+    first.pause();
+    EXPECT_EQ(first.presentation_ms(), 0);
+    first.resume();
+    EXPECT_EQ(first.presentation_ms(), 25 + buffer_ms) << "resumes where the sound stopped";
+}
+
 TEST_F(Audio_Player_Test, sound_waits_for_a_picture_and_pausing_keeps_it)
 {
     open_quietly(first);

@@ -51,7 +51,7 @@ bool Recording_Screen::wait_for(std::size_t count, std::chrono::milliseconds lim
     return drawn_one.wait_for(lock, limit, [&] { return drawn.size() >= count; });
 }
 
-int Set_Clock::get_clock_ms()
+int Set_Clock::presentation_ms()
 {
     {
         std::lock_guard<std::mutex> lock(mutex);

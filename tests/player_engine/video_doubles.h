@@ -39,7 +39,7 @@ private:
 class Set_Clock : public Media_Clock {
 public:
     explicit Set_Clock(int ms = 0) : now(ms) {}
-    int get_clock_ms() override;
+    int presentation_ms() override;
     void set(int ms) { now.store(ms); }
     // Waits until the clock was read at least `count` times.
     bool wait_for_readings(int count, std::chrono::milliseconds limit);
@@ -55,7 +55,7 @@ private:
 class Function_Clock : public Media_Clock {
 public:
     explicit Function_Clock(std::function<int()> source) : source(std::move(source)) {}
-    int get_clock_ms() override { return source(); }
+    int presentation_ms() override { return source(); }
 
 private:
     std::function<int()> source;
