@@ -28,14 +28,8 @@ void Download_Worker::begin_shutdown()
     std::lock_guard<std::mutex> lock(mutex);
     quit = true;
     stop_requested = true;
-    wake_transfer();
+    transfer_run.wake();
     start_cond.notify_all();
-}
-
-void Download_Worker::wake_transfer()
-{
-    if (multi)
-        curl_multi_wakeup(multi);
 }
 
 void Download_Worker::thread_main()
@@ -77,7 +71,7 @@ void Download_Worker::stop()
     if (!running)
         return;
     stop_requested = true;
-    wake_transfer();
+    transfer_run.wake();
     done_cond.wait(lock, [this] { return !running; });
 }
 
@@ -116,11 +110,8 @@ void Download_Worker::run()
 bool Download_Worker::transfer(const std::string& stream_url)
 {
     Curl_Easy easy = open_transfer(stream_url, &stop_requested);
-    CURLM* transfers = curl_multi_init();
-    if (!easy || !transfers) {
-        curl_multi_cleanup(transfers);
+    if (!easy)
         return false;
-    }
     curl = easy.get();
     status_checked = false;
     write_failed = false;
@@ -130,35 +121,7 @@ bool Download_Worker::transfer(const std::string& stream_url)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // Fewer, larger blocks: each costs a callback and a write.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
-    curl_multi_add_handle(transfers, curl);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        multi = transfers;
-    }
-
-    // Driven through a multi handle so that a stop wakes the wait at once,
-    // however long the server keeps silent.
-    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    while (!stop_requested) {
-        int active = 0;
-        if (curl_multi_perform(transfers, &active) != CURLM_OK)
-            break;
-        if (active == 0) {
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(transfers, &left))
-                if (message->msg == CURLMSG_DONE)
-                    result = message->data.result;
-            break;
-        }
-        curl_multi_poll(transfers, nullptr, 0, 1000, nullptr);
-    }
-
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        multi = nullptr;
-    }
-    curl_multi_remove_handle(transfers, curl);
-    curl_multi_cleanup(transfers);
+    const CURLcode result = transfer_run.run(curl, stop_requested);
     const bool whole = length <= 0 || written >= length;
     const bool complete = transfer_succeeded(curl, result) && !write_failed && whole;
     curl = nullptr;

@@ -3,6 +3,7 @@
 // stream address and writes the stream into the item's file, one run per
 // start. The item outlives the worker and stays at its address.
 
+#include "client/wakeable_transfer.h"
 #include "panes/download/download_item.h"
 
 #include <atomic>
@@ -45,7 +46,6 @@ private:
     void run();
     // The transfer of one run; true when the whole stream reached the file.
     bool transfer(const std::string& stream_url);
-    void wake_transfer(); // under `mutex`
     static size_t on_curl_write(char* block, size_t size, size_t count, void* worker);
 
     Download_Item* const item;
@@ -58,7 +58,6 @@ private:
     bool downloading = false;     // the run has opened its file
     bool start_requested = false; // a start not yet taken
     bool quit = false;            // the thread ends at its idle wait
-    CURLM* multi = nullptr;       // the running transfer, woken by a stop
 
     std::atomic<bool> stop_requested{false}; // ends the run's network work
     std::atomic<int64_t> length;
@@ -67,6 +66,7 @@ private:
     // Used by the worker thread alone.
     FILE* file = nullptr;
     CURL* curl = nullptr;
+    Wakeable_Transfer transfer_run; // woken by a stop
     bool status_checked = false;
     bool write_failed = false;
 

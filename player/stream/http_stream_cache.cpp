@@ -7,14 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// How long the transfer sleeps between checks when nothing happens; stop()
-// wakes it at once, so this only bounds libcurl's own time-outs.
-constexpr int transfer_poll_ms = 1000;
-
-} // namespace
-
 Http_Stream_Cache::Http_Stream_Cache()
 {
     transfer_thread = std::thread(&Http_Stream_Cache::thread_main, this);
@@ -88,37 +80,8 @@ void Http_Stream_Cache::download(const std::string& url)
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Http_Stream_Cache::on_curl_write);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    run_transfer(handle);
+    transfer_run.run(handle, stop_requested);
     curl = nullptr;
-}
-
-void Http_Stream_Cache::run_transfer(CURL* handle)
-{
-    // Driven through a multi handle so that stop() can wake a transfer that
-    // waits on a silent server instead of waiting for its next progress call.
-    CURLM* transfers = curl_multi_init();
-    if (!transfers || curl_multi_add_handle(transfers, handle) != CURLM_OK) {
-        if (transfers)
-            curl_multi_cleanup(transfers);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        active_transfers = transfers;
-    }
-    int running = 1;
-    while (running && !stop_requested) {
-        if (curl_multi_perform(transfers, &running) != CURLM_OK)
-            break;
-        if (running && curl_multi_poll(transfers, nullptr, 0, transfer_poll_ms, nullptr) != CURLM_OK)
-            break;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        active_transfers = nullptr;
-    }
-    curl_multi_remove_handle(transfers, handle);
-    curl_multi_cleanup(transfers);
 }
 
 size_t Http_Stream_Cache::on_curl_write(char* data, size_t size, size_t count, void* cache_pointer)
@@ -186,8 +149,7 @@ void Http_Stream_Cache::stop()
         file = nullptr;
         downloading = false;
     }
-    if (active_transfers)
-        curl_multi_wakeup(active_transfers);
+    transfer_run.wake();
     progress.notify_all();
     progress.wait(lock, [this] { return !transfer_busy; });
 }

@@ -8,6 +8,8 @@
 // share it with whoever may stop the open: stop() is safe from any thread
 // at any time, also before start() and while start() or read() wait.
 
+#include "client/wakeable_transfer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -56,7 +58,6 @@ public:
 private:
     void thread_main();
     void download(const std::string& url);
-    void run_transfer(CURL* handle);
     static size_t on_curl_write(char* data, size_t size, size_t count, void* cache);
 
     std::thread transfer_thread;
@@ -75,10 +76,10 @@ private:
     std::string request_url;
     FILE* file = nullptr;
     std::int64_t read_offset = -1;
-    CURLM* active_transfers = nullptr;  // to wake the transfer on stop
 
     // The transfer thread's own: the running transfer, null outside one.
     CURL* curl = nullptr;
+    Wakeable_Transfer transfer_run; // woken by stop
 
     std::atomic<bool> stop_requested{false};
     std::atomic<std::int64_t> content_length{-1};
