@@ -58,11 +58,6 @@ void wx_Video_Controller::set_entry(const Video_Entry& video)
     view.title = video_title_or_path(video);
 }
 
-void wx_Video_Controller::set_title(const std::string& text)
-{
-    view.title = text;
-}
-
 void wx_Video_Controller::set_play_icon(bool pause)
 {
     view.show_pause = pause;

@@ -28,7 +28,6 @@ public:
     // play/pause icon.
     void attach_player(wx_Flash_Player* player, const Video_Controller_Link* link);
     void set_entry(const Video_Entry& video);
-    void set_title(const std::string& text);
     void set_play_icon(bool pause);
     void set_play_time(int seconds, int duration);
     void set_download_progress(int percent);

@@ -64,7 +64,6 @@ private:
     void on_key_down(wxKeyEvent& event);
     void on_paint(wxPaintEvent& event);
     void on_size(wxSizeEvent& event);
-    void on_motion(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
     void on_left_down(wxMouseEvent& event);
 
