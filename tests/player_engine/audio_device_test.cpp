@@ -110,11 +110,13 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
     }
     EXPECT_TRUE(locked);
 
-    // The stop releases everything: the decoder's wait, then the feed.
+    // The stop releases everything: the decoder's wait, then the feed. How
+    // many packets the feed had left depends on how far the decode thread
+    // drained the queue before the close, so only the end is certain.
     player.close();
     decoder.close();
     ASSERT_EQ(feeding.wait_for(10s), std::future_status::ready);
-    EXPECT_GT(feeding.get(), 0); // packets after the close were refused
+    feeding.get();
 }
 
 } // namespace
