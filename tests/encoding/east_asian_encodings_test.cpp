@@ -2,40 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Feed_Case {
-    std::vector<int> bytes;
-    std::vector<int> results;
-};
-
-struct Check_Case {
-    std::vector<int> bytes;
-    std::vector<bool> results;
-};
-
-void expect_feeds(const char* name, const std::vector<Feed_Case>& cases)
-{
-    for (const Feed_Case& c : cases) {
-        Encoding_Ptr encoding = find_encoding(name);
-        EXPECT_EQ(feed_each(*encoding, c.bytes), c.results)
-            << name << " " << ::testing::PrintToString(c.bytes);
-    }
-}
-
-void expect_checks(const char* name, const std::vector<Check_Case>& cases)
-{
-    for (const Check_Case& c : cases) {
-        Encoding_Ptr encoding = find_encoding(name);
-        EXPECT_EQ(check_each(*encoding, c.bytes), c.results)
-            << name << " " << ::testing::PrintToString(c.bytes);
-        // After the bytes, an ASCII letter reads as itself.
-        EXPECT_EQ(encoding->feed_byte(0x41), 0x41) << name << " " << ::testing::PrintToString(c.bytes);
-    }
-}
-
-} // namespace
-
 TEST(SJIS_Encoding, FeedByte)
 {
     expect_feeds("SJIS", {

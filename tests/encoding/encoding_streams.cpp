@@ -28,6 +28,27 @@ std::vector<bool> check_each(Character_Encoding& encoding, const std::vector<int
     return results;
 }
 
+void expect_feeds(const char* name, const std::vector<Feed_Case>& cases)
+{
+    for (const Feed_Case& c : cases) {
+        Encoding_Ptr encoding = find_encoding(name);
+        ASSERT_TRUE(encoding) << name;
+        EXPECT_EQ(feed_each(*encoding, c.bytes), c.results)
+            << name << " " << ::testing::PrintToString(c.bytes);
+    }
+}
+
+void expect_checks(const char* name, const std::vector<Check_Case>& cases)
+{
+    for (const Check_Case& c : cases) {
+        Encoding_Ptr encoding = find_encoding(name);
+        ASSERT_TRUE(encoding) << name;
+        EXPECT_EQ(check_each(*encoding, c.bytes), c.results)
+            << name << " " << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(encoding->feed_byte(0x41), 0x41) << name << " " << ::testing::PrintToString(c.bytes);
+    }
+}
+
 std::vector<int> written_bytes(Character_Encoding& encoding, int code, bool as_utf8)
 {
     // Room past the limit, to see that nothing is written beyond it.

@@ -13,6 +13,22 @@ using Encoding_Ptr = std::unique_ptr<Character_Encoding>;
 // A new encoding from the process's registry; null when it has none.
 Encoding_Ptr find_encoding(const char* name);
 
+struct Feed_Case {
+    std::vector<int> bytes;
+    std::vector<int> results; // of feed_byte, one per byte
+};
+
+struct Check_Case {
+    std::vector<int> bytes;
+    std::vector<bool> results; // of check_byte, one per byte
+};
+
+// Each case fed to a new encoding of that name.
+void expect_feeds(const char* name, const std::vector<Feed_Case>& cases);
+// Each case checked by a new encoding of that name; after the bytes, an
+// ASCII letter must read as itself.
+void expect_checks(const char* name, const std::vector<Check_Case>& cases);
+
 // What `feed_byte` returns for each byte.
 std::vector<int> feed_each(Character_Encoding& encoding, const std::vector<int>& bytes);
 // What `check_byte` returns for each byte.

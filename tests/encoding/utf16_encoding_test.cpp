@@ -4,27 +4,21 @@
 
 TEST(UTF16_Encodings, FeedByteAssemblesUnitsAndSurrogatePairs)
 {
-    const struct {
-        const char* name;
-        std::vector<int> bytes;
-        std::vector<int> results;
-    } cases[] = {
-        {"UTF-16LE", {0x41, 0x00}, {0, 0x41}},
-        {"UTF-16LE", {0x2D, 0x4E, 0xFF, 0xFE}, {0, 0x4E2D, 0, 0xFEFF}},
-        {"UTF-16LE", {0x3D, 0xD8, 0x00, 0xDE}, {0, 0, 0, 0x1F600}},
-        {"UTF-16BE", {0x00, 0x41}, {0, 0x41}},
-        {"UTF-16BE", {0xD8, 0x3D, 0xDE, 0x00}, {0, 0, 0, 0x1F600}},
-        {"UTF-16BE", {0xDB, 0xFF, 0xDF, 0xFF}, {0, 0, 0, 0x10FFFF}},
-        // A unit that breaks a pair counts afresh; a lone low surrogate gives nothing.
-        {"UTF-16LE", {0x3D, 0xD8, 0x41, 0x00}, {0, 0, 0, 0x41}},
-        {"UTF-16LE", {0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}, {0, 0, 0, 0, 0, 0x1F600}},
-        {"UTF-16BE", {0xDE, 0x00, 0x00, 0x41}, {0, 0, 0, 0x41}},
-    };
-    for (const auto& c : cases) {
-        Encoding_Ptr encoding = find_encoding(c.name);
-        EXPECT_EQ(feed_each(*encoding, c.bytes), c.results)
-            << c.name << " " << ::testing::PrintToString(c.bytes);
-    }
+    expect_feeds("UTF-16LE", {
+        {{0x41, 0x00}, {0, 0x41}},
+        {{0x2D, 0x4E, 0xFF, 0xFE}, {0, 0x4E2D, 0, 0xFEFF}},
+        {{0x3D, 0xD8, 0x00, 0xDE}, {0, 0, 0, 0x1F600}},
+        // A unit that breaks a pair counts afresh.
+        {{0x3D, 0xD8, 0x41, 0x00}, {0, 0, 0, 0x41}},
+        {{0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}, {0, 0, 0, 0, 0, 0x1F600}},
+    });
+    expect_feeds("UTF-16BE", {
+        {{0x00, 0x41}, {0, 0x41}},
+        {{0xD8, 0x3D, 0xDE, 0x00}, {0, 0, 0, 0x1F600}},
+        {{0xDB, 0xFF, 0xDF, 0xFF}, {0, 0, 0, 0x10FFFF}},
+        // A lone low surrogate gives nothing.
+        {{0xDE, 0x00, 0x00, 0x41}, {0, 0, 0, 0x41}},
+    });
 }
 
 TEST(UTF16_Encodings, CheckByteRefusesBrokenPairs)

@@ -2,23 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Feed_Case {
-    std::vector<int> bytes;
-    std::vector<int> results;
-};
-
-struct Check_Case {
-    std::vector<int> bytes;
-    std::vector<bool> results;
-};
-
-} // namespace
-
 TEST(UTF8_Encoding, FeedByteAssemblesWellFormedSequences)
 {
-    const Feed_Case cases[] = {
+    expect_feeds("UTF-8", {
         {{0x41}, {0x41}},
         {{0xC3, 0xA9}, {0, 0xE9}},
         {{0xE4, 0xB8, 0xAD}, {0, 0, 0x4E2D}},
@@ -48,16 +34,12 @@ TEST(UTF8_Encoding, FeedByteAssemblesWellFormedSequences)
         {{0xF4, 0x90, 0x80, 0x80}, {0, 0, 0, 0}},
         {{0xF5, 0x80, 0x80, 0x80}, {0, 0, 0, 0}},
         {{0xF8, 0xFE, 0xFF, 0x41}, {0, 0, 0, 0x41}},
-    };
-    for (const Feed_Case& c : cases) {
-        Encoding_Ptr utf8 = find_encoding("UTF-8");
-        EXPECT_EQ(feed_each(*utf8, c.bytes), c.results) << ::testing::PrintToString(c.bytes);
-    }
+    });
 }
 
 TEST(UTF8_Encoding, CheckByteTellsAcceptableBytesAndRecovers)
 {
-    const Check_Case cases[] = {
+    expect_checks("UTF-8", {
         {{0x41, 0xC3, 0xA9}, {true, true, true}},
         {{0x80, 0x41}, {false, true}},
         {{0xC3, 0x41, 0x41}, {true, false, true}},
@@ -68,11 +50,7 @@ TEST(UTF8_Encoding, CheckByteTellsAcceptableBytesAndRecovers)
         {{0xF4, 0x90}, {true, false}},
         {{0xF0, 0x9F, 0x98, 0x80}, {true, true, true, true}},
         {{0xC0, 0xF5, 0xFF, 0x41}, {false, false, false, true}},
-    };
-    for (const Check_Case& c : cases) {
-        Encoding_Ptr utf8 = find_encoding("UTF-8");
-        EXPECT_EQ(check_each(*utf8, c.bytes), c.results) << ::testing::PrintToString(c.bytes);
-    }
+    });
 }
 
 TEST(UTF8_Encoding, WritesCodePointsAsUTF8)
