@@ -1,11 +1,50 @@
 #include "app/command_line.h"
 
+#include "core/encoding/character_encoding_registry.h"
+#include "core/text/utf8.h"
+
 #include <getopt.h>
+#include <memory>
+
+namespace {
+
+std::string utf8_argument(Character_Encoding& utf8, const std::string& argument)
+{
+    std::string out;
+    for (size_t pos = 0; pos < argument.size();) {
+        const size_t length = utf8_sequence_length(argument, pos);
+        utf8.reset();
+        int code = 0;
+        for (size_t i = 0; i < length; ++i)
+            code = utf8.feed_byte(static_cast<unsigned char>(argument[pos + i]));
+        char bytes[CHARACTER_ENCODING_MAX_BYTES];
+        const int written = code ? utf8.write_char(code, bytes) : 0;
+        if (written > 0)
+            out.append(bytes, written);
+        else
+            out.append(argument, pos, length);
+        pos += length;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> command_line_arguments(const std::vector<std::string>& arguments)
+{
+    std::unique_ptr<Character_Encoding> utf8(character_encoding_registry().find("UTF-8"));
+    if (!utf8)
+        return arguments;
+    std::vector<std::string> converted;
+    for (const std::string& argument : arguments)
+        converted.push_back(utf8_argument(*utf8, argument));
+    return converted;
+}
 
 Command_Line_Result parse_command_line(const std::vector<std::string>& arguments)
 {
     // getopt_long permutes its vector: hand it copies.
-    std::vector<std::string> copies(arguments);
+    std::vector<std::string> copies = command_line_arguments(arguments);
     std::vector<char*> argv;
     for (std::string& argument : copies)
         argv.push_back(argument.data());

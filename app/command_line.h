@@ -15,4 +15,10 @@ enum class Command_Line_Result {
 // are not options are ignored.
 Command_Line_Result parse_command_line(const std::vector<std::string>& arguments);
 
+// The arguments the option parser reads: each written out character by
+// character through the registry's UTF-8 encoding (the arguments as they
+// are when it has none). A byte that starts no UTF-8 character is kept as
+// it is, so no path loses a byte.
+std::vector<std::string> command_line_arguments(const std::vector<std::string>& arguments);
+
 void print_usage(FILE* out);

@@ -72,3 +72,20 @@ TEST(Command_Line, UnknownOptionComplainsThenPrintsTheUsage)
     EXPECT_EQ(result.out, USAGE);
     EXPECT_FALSE(path_exists(home / ".corvid"));
 }
+
+TEST(Command_Line, ArgumentsReachTheParserByteForByte)
+{
+    const std::vector<std::string> arguments = {
+        "/opt/corvid/corvid",
+        "/home/ann/видео/日本語 clip.flv",
+        "/home/ann/clip\xE9\xFF.flv", // Latin-1 bytes in a name: not UTF-8
+        "broken \xE4\xB8 and \xC3(",
+        "\xF0\x9F\x98\x80 \xED\xA0\x80 \xC0\xAF",
+    };
+    EXPECT_EQ(command_line_arguments(arguments), arguments);
+
+    std::vector<std::string> with_help = arguments;
+    with_help.push_back("--help");
+    EXPECT_EQ(parse_command_line(arguments), Command_Line_Result::RUN);
+    EXPECT_EQ(parse_command_line(with_help), Command_Line_Result::HELP);
+}
