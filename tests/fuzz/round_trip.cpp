@@ -3,6 +3,7 @@
 #include "core/os/paths.h"
 #include "tests/fuzz/fuzz_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ void write_whole_file(const std::string& path, const char* data, size_t size)
 
 } // namespace
 
-void start_round_trip_target()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     std::freopen("/dev/null", "w", stdout);
     std::string pattern = std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
@@ -43,9 +44,10 @@ void start_round_trip_target()
     directory = pattern;
     std::atexit(remove_directory);
     set_config_directory(directory);
+    return 0;
 }
 
-void check_round_trip(const std::uint8_t* data, size_t size, Load_And_Save load_and_save)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string input = directory + "/input.xml";
     const std::string first = directory + "/first.xml";
@@ -54,4 +56,5 @@ void check_round_trip(const std::uint8_t* data, size_t size, Load_And_Save load_
     load_and_save(input, first);
     load_and_save(first, second);
     FUZZ_CHECK(read_whole_file(first) == read_whole_file(second));
+    return 0;
 }

@@ -1,20 +1,14 @@
 #pragma once
 // The round trip of a file the program reads and writes: whatever the file
 // holds, what was read from it is saved so that it reads back the same.
-// The input is loaded and saved, the saved file loaded and saved again, and
-// the two saved files must be byte for byte the same.
+// round_trip.cpp is the fuzzer's side: it loads and saves the input, loads
+// and saves the saved file again, and checks that the two saved files are
+// byte for byte the same. Parse errors (reported on standard output) are
+// kept out of sight, and the configuration directory is one of its own that
+// holds no file, in /dev/shm where there is one (saves flush to disk).
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
-// Loads the file `from` into a store of its own and saves it to `to`.
-using Load_And_Save = void (*)(const std::string& from, const std::string& to);
-
-// For LLVMFuzzerInitialize: parse errors (reported on standard output) out
-// of sight, and a configuration directory of its own that holds no file, in
-// /dev/shm where there is one (saves flush to disk).
-void start_round_trip_target();
-
-// For LLVMFuzzerTestOneInput.
-void check_round_trip(const std::uint8_t* data, size_t size, Load_And_Save load_and_save);
+// Each target defines it: loads the file `from` into a store of its own and
+// saves that store to `to`.
+void load_and_save(const std::string& from, const std::string& to);

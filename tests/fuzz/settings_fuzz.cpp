@@ -4,8 +4,6 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/round_trip.h"
 
-namespace {
-
 // The sections are the process's own while an object lives, and are
 // dropped with the last one.
 void load_and_save(const std::string& from, const std::string& to)
@@ -13,18 +11,4 @@ void load_and_save(const std::string& from, const std::string& to)
     IDE_Config config;
     FUZZ_CHECK(config.load(from.c_str()));
     FUZZ_CHECK(config.write(to.c_str()));
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    start_round_trip_target();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
-    check_round_trip(data, size, load_and_save);
-    return 0;
 }
