@@ -1,5 +1,6 @@
 #include "app/startup_environment.h"
 
+#include "core/os/atomic_file.h"
 #include "core/os/files.h"
 #include "core/os/paths.h"
 
@@ -36,6 +37,8 @@ void init_config_directory()
     if (utf8_stat(path.c_str(), &record) != 0)
         utf8_mkdir(path.c_str());
     set_config_directory(path);
+    // Saves killed mid-way in earlier runs left their temporaries here.
+    remove_leftover_temporaries(path);
 }
 
 void ensure_utf8_ctype()

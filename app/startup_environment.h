@@ -15,7 +15,8 @@ std::string read_install_dir();
 void derive_home_directory();
 
 // With HOME set: creates HOME + "/.corvid" when it does not exist and makes
-// it the configuration directory. Without HOME nothing changes.
+// it the configuration directory, and removes the temporaries that saves
+// killed in earlier runs left there. Without HOME nothing changes.
 void init_config_directory();
 
 // Makes sure text is handled as UTF-8: C.UTF-8 replaces a character type

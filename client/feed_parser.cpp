@@ -89,10 +89,11 @@ const char* attribute(const char** attributes, const char* name)
 } // namespace
 
 bool YouTube_Client::begin_feed(YouTube_Client_Event* feed_listener,
-                                std::vector<Video_Entry>* feed_results)
+                                std::vector<Video_Entry>* feed_results, size_t entry_limit)
 {
     listener = feed_listener;
     results = feed_results;
+    entries_left = entry_limit;
     parse_state = OUTSIDE;
     text_length = 0;
     text_was_cut = false;
@@ -261,6 +262,12 @@ void YouTube_Client::end_element(const char* name)
 
 void YouTube_Client::hand_over_entry()
 {
+    // A page holds no more than was asked for, whatever the server sends.
+    if (entries_left == 0) {
+        entry.clear();
+        return;
+    }
+    --entries_left;
     if (listener)
         listener->on_entry(entry);
     else if (results)

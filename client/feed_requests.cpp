@@ -24,7 +24,8 @@ bool YouTube_Client::run_feed_request(const std::string& address, const char* st
     if (request_listener)
         request_listener->on_status(status);
     bool succeeded = false;
-    if (begin_feed(request_listener, request_results)) {
+    document_bytes = 0;
+    if (begin_feed(request_listener, request_results, FEED_PAGE_SIZE)) {
         Curl_Easy transfer = open_transfer(address, stop_flag);
         if (CURL* handle = transfer.get()) {
             curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -42,9 +43,16 @@ bool YouTube_Client::run_feed_request(const std::string& address, const char* st
     return succeeded;
 }
 
-size_t YouTube_Client::on_curl_write(char* block, size_t size, size_t count, void* client)
+size_t YouTube_Client::on_curl_write(char* block, size_t size, size_t count, void* client_pointer)
 {
-    return static_cast<YouTube_Client*>(client)->feed_xml(block, size * count);
+    YouTube_Client& client = *static_cast<YouTube_Client*>(client_pointer);
+    const size_t length = size * count;
+    // A document without end must not grow the page or hold the worker:
+    // taking less than was given ends the transfer as failed.
+    if (length > FEED_DOCUMENT_MAX - client.document_bytes)
+        return 0;
+    client.document_bytes += length;
+    return client.feed_xml(block, length);
 }
 
 bool YouTube_Client::search_videos(const std::string& query, int start_index, int order,

@@ -76,8 +76,10 @@ public:
 
     // The feed parser on its own, as a request drives it: begin, every
     // block as it arrives, end. begin_feed is false when no parser can be
-    // had. feed_xml always takes the whole block, also after a fault.
-    bool begin_feed(YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    // had; entries past the first `entry_limit` are dropped. feed_xml always
+    // takes the whole block, also after a fault.
+    bool begin_feed(YouTube_Client_Event* listener, std::vector<Video_Entry>* results,
+                    size_t entry_limit = SIZE_MAX);
     size_t feed_xml(const char* block, size_t length);
     void end_feed();
 
@@ -91,6 +93,9 @@ public:
 
     // The longest text one element collects, in bytes.
     static constexpr size_t TEXT_CAPACITY = 8195;
+    // The longest feed document a request reads (a real page is about
+    // 150 KB); a longer one ends the request as failed.
+    static constexpr size_t FEED_DOCUMENT_MAX = 16 * 1024 * 1024;
 
 private:
     bool run_feed_request(const std::string& address, const char* status,
@@ -120,6 +125,8 @@ private:
     int32_t total_results = 0;
     std::vector<Video_Entry>* results = nullptr;
     Video_Entry entry;
+    size_t entries_left = 0;   // entries the feed may still hand over
+    size_t document_bytes = 0; // of the request's document so far
     XML_Parser parser = nullptr;
     int parse_state = 0;
     const std::atomic<bool>* stop_flag = nullptr;

@@ -2,6 +2,7 @@
 
 #include "service/catalogue.h"
 #include "service/generated_video.h"
+#include "service/hostile_bodies.h"
 #include "service/media_files.h"
 #include "service/paced_body.h"
 #include "service/request_log.h"
@@ -63,6 +64,7 @@ struct Stand_In_Service::Impl {
     const Media_Store media;
     Test_Hooks hooks;
     Generated_Videos generated;
+    Hostile_Bodies hostile;
     Request_Log log;
     Stop_Signal stop_signal;
     std::unique_ptr<Stoppable_Server> server;
@@ -99,7 +101,8 @@ void Stand_In_Service::Impl::handle(const httplib::Request& http, httplib::Respo
     request.body = http.body;
 
     int failure = hooks.failure_for(request.path);
-    if (!failure && generated.answer(catalogue, request, response, stop_signal))
+    if (!failure && (generated.answer(catalogue, request, response, stop_signal) ||
+                     hostile.answer(catalogue, request, response, stop_signal)))
         return;
     send(failure ? text_reply(failure, "Failed on request") : answer_request(catalogue, media, request),
          request.path, response);
@@ -214,10 +217,21 @@ void Stand_In_Service::serve_generated_video(const std::string& id, uint64_t siz
     impl->generated.serve(id, size);
 }
 
+void Stand_In_Service::serve_endless_feed(const std::string& path_prefix)
+{
+    impl->hostile.serve_endless_feed(path_prefix);
+}
+
+std::string Stand_In_Service::hls_playlist(const std::string& host)
+{
+    return Hostile_Bodies::hls_playlist(host);
+}
+
 void Stand_In_Service::clear_hooks()
 {
     impl->hooks.clear();
     impl->generated.clear();
+    impl->hostile.clear();
 }
 
 std::vector<std::string> Stand_In_Service::video_ids() const

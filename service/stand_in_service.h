@@ -4,7 +4,10 @@
 // in-process on port 0; corvid-service runs it as a program.
 //
 // Fixed test addresses besides the service's own: "/loop" answers every
-// request with a redirect to itself.
+// request with a redirect to itself; "/test/huge.png" is a PNG of
+// 20000 × 20000 pixels in some 50 KB; "/test/playlist.flv" is an HLS
+// playlist (hls_playlist) under a video's name, whose segment
+// "/test/segment.ts" sends nothing until stop().
 //
 // This header is the contract between the service and its users (client
 // tests, pane tests, benchmarks). Keep what is declared here stable.
@@ -65,6 +68,11 @@ public:
     // generated_video_byte(i).
     void serve_generated_video(const std::string& id, uint64_t size);
     static unsigned char generated_video_byte(uint64_t offset);
+    // Feed requests answer one feed document that never ends: its entries
+    // come again and again until the client hangs up or the service stops.
+    void serve_endless_feed(const std::string& path_prefix);
+    // The text of "/test/playlist.flv" when the service runs on `host`.
+    static std::string hls_playlist(const std::string& host);
     void clear_hooks();
 
     // The catalogue's video ids, in catalogue order.

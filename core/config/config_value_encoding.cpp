@@ -85,10 +85,15 @@ std::string xml_escaped_name(const std::string& name)
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
-        if (c == '"')
-            out += "&quot;";
-        else
-            append_escaped(out, c);
+        // A parser turns a raw tab or line break in an attribute into a
+        // blank: only a character reference brings it back.
+        switch (c) {
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: append_escaped(out, c); break;
+        }
     }
     return out;
 }

@@ -15,5 +15,6 @@ std::string decoded_config_value(const std::string& text, bool text_was_cut);
 // Element text: "<", ">" and "&" escaped, every other byte unchanged.
 std::string xml_escaped(const std::string& text);
 
-// Attribute text: as element text, and the double quote escaped too.
+// Attribute text: as element text, and the double quote, tab, line feed
+// and carriage return escaped too.
 std::string xml_escaped_name(const std::string& name);

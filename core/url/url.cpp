@@ -149,8 +149,35 @@ void URL::set_port(int value)
     port_ = std::to_string(value);
 }
 
-void URL::to_string(std::string& out, bool with_userinfo, bool with_query) const
+namespace {
+
+bool any_empty(const std::vector<std::string>& texts)
 {
+    for (const std::string& text : texts)
+        if (text.empty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool URL::can_compose(bool with_query) const
+{
+    // A parse reads the scheme up to the first "://", and the port up to the
+    // path, the query, the fragment or a user information's "@".
+    if (scheme_.find("://") != std::string::npos || port_.find_first_of("/?#@") != std::string::npos)
+        return false;
+    // A parse drops empty segments and empty keys.
+    if (any_empty(segments))
+        return false;
+    return !with_query || query.count(std::string()) == 0;
+}
+
+bool URL::to_string(std::string& out, bool with_userinfo, bool with_query) const
+{
+    out.clear();
+    if (!can_compose(with_query))
+        return false;
     out = scheme_ + "://";
     if (with_userinfo && (has_user() || has_password())) {
         append_escaped(out, user_);
@@ -177,6 +204,7 @@ void URL::to_string(std::string& out, bool with_userinfo, bool with_query) const
             joiner = '&';
         }
     }
+    return true;
 }
 
 void URL::path_text(std::string& out) const

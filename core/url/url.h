@@ -69,8 +69,12 @@ public:
     // behind it is kept as written. "+" stays "+".
     static void unescape(std::string& text);
 
-    // The address composed again, every part escaped.
-    void to_string(std::string& out, bool with_userinfo, bool with_query) const;
+    // The address composed again, every part escaped but the scheme and the
+    // port, which a parse takes as written. True when the text parses back
+    // to the same parts; false, with `out` empty, for parts no text can
+    // carry: a scheme holding "://", a port holding "/", "?", "#" or "@",
+    // an empty segment, or an empty query key.
+    bool to_string(std::string& out, bool with_userinfo, bool with_query) const;
     // "/", each segment followed by "/", then the file.
     void path_text(std::string& out) const;
 
@@ -83,6 +87,7 @@ public:
 
 private:
     void clear();
+    bool can_compose(bool with_query) const;
 
     std::string scheme_;
     std::string user_;

@@ -40,10 +40,11 @@ public:
     // The later entries move up one place; false when `index` is outside.
     bool remove(int index);
 
-    // The form of one text value in the file: quoted-printable, then
-    // escaped for XML, at most BOOKMARK_TEXT_MAX bytes. A value too long
-    // for that is cut between two of its characters, so no character and
-    // no entity is ever split.
+    // The form of one text value in the file: quoted-printable, at most
+    // BOOKMARK_TEXT_MAX bytes, then escaped for XML. A value too long for
+    // that is cut between two of its characters. So what the reader
+    // collects is the whole encoded text, and a value read back is written
+    // again unchanged.
     static std::string escape_text(const std::string& text);
 
 private:

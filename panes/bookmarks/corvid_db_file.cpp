@@ -10,28 +10,16 @@
 
 namespace {
 
-// Bytes in one piece of an escaped, encoded text that stands for one byte
-// of the value: an escape "=XX", an entity "&...;", or a plain byte.
-size_t group_length(const std::string& written, size_t pos)
-{
-    if (written[pos] == '=')
-        return 3;
-    if (written[pos] == '&')
-        return written.find(';', pos) - pos + 1;
-    return 1;
-}
-
-// How many bytes of the value the first `limit` bytes of `written` hold
-// whole.
-size_t value_bytes_within(const std::string& written, size_t limit)
+// How many bytes of the value the first `limit` bytes of its
+// quoted-printable form hold whole: an escape "=XX" stands for one byte.
+size_t value_bytes_within(const std::string& encoded, size_t limit)
 {
     size_t bytes = 0;
-    for (size_t pos = 0; pos < written.size();) {
-        const size_t length = group_length(written, pos);
+    for (size_t pos = 0; pos < encoded.size(); ++bytes) {
+        const size_t length = encoded[pos] == '=' ? 3 : 1;
         if (pos + length > limit)
             break;
         pos += length;
-        ++bytes;
     }
     return bytes;
 }
@@ -98,12 +86,16 @@ void append_entry(std::string& out, const Bookmark_Entry& entry)
 
 std::string Corvid_DB::escape_text(const std::string& text)
 {
-    std::string written = xml_escaped(encoded_config_value(text));
-    if (written.size() <= BOOKMARK_TEXT_MAX)
-        return written;
-    const size_t whole = value_bytes_within(written, BOOKMARK_TEXT_MAX);
-    const size_t kept = utf8_prefix_length(text.data(), text.size(), whole);
-    return xml_escaped(encoded_config_value(text.substr(0, kept)));
+    // The limit is the one the reader applies: to the encoded text, which
+    // it collects after the parser has undone the XML escapes. Cutting the
+    // escaped form instead would shorten a value at every save.
+    std::string encoded = encoded_config_value(text);
+    if (encoded.size() > BOOKMARK_TEXT_MAX) {
+        const size_t whole = value_bytes_within(encoded, BOOKMARK_TEXT_MAX);
+        const size_t kept = utf8_prefix_length(text.data(), text.size(), whole);
+        encoded = encoded_config_value(text.substr(0, kept));
+    }
+    return xml_escaped(encoded);
 }
 
 std::string Corvid_DB::document() const

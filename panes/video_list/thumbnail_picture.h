@@ -1,10 +1,14 @@
 #pragma once
-// Turns a fetched thumbnail body into a bitmap. GUI thread only.
+// Turns a fetched thumbnail body into a picture, on any thread: a loader
+// decodes, and only the bitmap is made on the GUI thread.
 
+#include <memory>
 #include <string>
-#include <wx/bitmap.h>
+#include <wx/image.h>
 
-// The picture `body` holds, in any format the image handlers registered
-// at start-up read; an invalid bitmap when it holds none. Never logs or shows a
-// message about a body that is no picture.
-wxBitmap thumbnail_from_body(const std::string& body);
+// The picture `body` holds, decoded only when its header shows a format
+// the image handlers read and a size a thumbnail can have (see
+// thumbnail_header.h); null otherwise, and for a body that does not decode.
+// Never logs or shows a message. The image is the caller's alone: hand it
+// to the GUI thread whole, never a copy that shares its data.
+std::unique_ptr<wxImage> thumbnail_image_from_body(const std::string& body);

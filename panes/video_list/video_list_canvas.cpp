@@ -64,10 +64,16 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame)
     Bind(wxEVT_RIGHT_DOWN, &Video_List_Canvas::on_right_down, this, GetId());
     Bind(wxEVT_LEFT_DOWN, &Video_List_Canvas::on_left_down, this, GetId());
 
-    // A fetched picture is shown on the GUI thread; what is still queued
+    // A fetched picture is decoded on the loader's thread and shown on the
+    // GUI thread, which gets the one reference to it; what is still queued
     // when the canvas goes is dropped with it.
     loaders = std::make_unique<Thumbnail_Loaders>([this](Fetched_Thumbnail&& fetched) {
-        CallAfter([this, fetched] { on_thumbnail_fetched(fetched); });
+        std::shared_ptr<const wxImage> picture;
+        if (fetched.fetched)
+            picture = thumbnail_image_from_body(fetched.body);
+        CallAfter([this, list = fetched.list, url = std::move(fetched.url), picture = std::move(picture)] {
+            on_thumbnail_decoded(list, url, picture.get());
+        });
     });
 }
 
@@ -120,15 +126,16 @@ const wxBitmap* Video_List_Canvas::thumbnail_for(const Video_Entry& entry)
     return nullptr;
 }
 
-void Video_List_Canvas::on_thumbnail_fetched(const Fetched_Thumbnail& fetched)
+void Video_List_Canvas::on_thumbnail_decoded(unsigned fetched_list, const std::string& url,
+                                             const wxImage* picture)
 {
-    if (fetched.list != list)
+    if (fetched_list != list)
         return;
-    const wxBitmap picture = fetched.fetched ? thumbnail_from_body(fetched.body) : wxBitmap();
-    if (!thumbnails.emplace(fetched.url, picture).second || !picture.IsOk())
+    const wxBitmap bitmap = picture ? wxBitmap(*picture) : wxBitmap();
+    if (!thumbnails.emplace(url, bitmap).second || !bitmap.IsOk())
         return;
     for (size_t i = 0; i < results.size(); ++i)
-        if (results[i].thumbnail_url == fetched.url)
+        if (results[i].thumbnail_url == url)
             refresh_item(static_cast<int>(i));
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include <wx/font.h>
+#include <wx/image.h>
 #include <wx/scrolwin.h>
 
 class Corvid_Frame;
@@ -59,7 +60,8 @@ private:
     void draw_header(wxDC& dc);
     // The picture of `entry`, asking the loaders for it the first time.
     const wxBitmap* thumbnail_for(const Video_Entry& entry);
-    void on_thumbnail_fetched(const Fetched_Thumbnail& fetched);
+    // `picture` is null for an address that gave none.
+    void on_thumbnail_decoded(unsigned fetched_list, const std::string& url, const wxImage* picture);
 
     void on_key_down(wxKeyEvent& event);
     void on_paint(wxPaintEvent& event);

@@ -192,7 +192,7 @@ bool Playback_Engine::open_stream(const std::string& url,
                                   const std::shared_ptr<Http_Stream_Cache>& cache)
 {
     video_stream_index = audio_stream_index = -1;
-    format_context = open_stream_input(url, cache);
+    format_context = open_stream_input(url, cache, &cancelled);
     if (!format_context || play_cancelled())
         return false;
     if (avformat_find_stream_info(format_context, nullptr) < 0)

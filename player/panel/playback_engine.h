@@ -103,7 +103,9 @@ private:
     std::uint64_t taken_generation = 0;
     bool idle = false;
     bool quitting = false;
-    bool cancelled = false;          // a stop came for the play in progress
+    // A stop came for the play in progress. Written under the lock; also
+    // read without it by the stream's reads and FFmpeg's waits.
+    std::atomic<bool> cancelled{false};
     bool reading_stopped = true;
     bool audio_library_held = false; // this engine counts as an SDL user
 

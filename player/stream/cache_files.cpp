@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -73,4 +74,12 @@ FILE* create_cache_file(std::string& path)
         }
     }
     return nullptr;
+}
+
+std::int64_t free_disk_bytes(FILE* file)
+{
+    struct statvfs status;
+    if (fstatvfs(fileno(file), &status) != 0)
+        return -1;
+    return static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
 }

@@ -2,6 +2,7 @@
 // The temporary files that stream caches fill: "corvidNNNN.flv" in the
 // configuration directory, one per open stream, deleted at its close.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -17,3 +18,7 @@ void remove_stale_cache_files(const char* directory);
 // created exclusively, so two caches never share a file. Null (and `path`
 // untouched) when every name is taken or the file cannot be created.
 FILE* create_cache_file(std::string& path);
+
+// Bytes free to an unprivileged user on the file system that holds `file`;
+// -1 when that cannot be known.
+std::int64_t free_disk_bytes(FILE* file);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-Http_Stream_Cache::Http_Stream_Cache()
+Http_Stream_Cache::Http_Stream_Cache(Stream_Cache_Limits limits) : limits(limits)
 {
     transfer_thread = std::thread(&Http_Stream_Cache::thread_main, this);
 }
@@ -95,10 +95,23 @@ size_t Http_Stream_Cache::on_curl_write(char* data, size_t size, size_t count, v
         if (curl_easy_getinfo(cache.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK)
             cache.content_length = announced < 0 ? -1 : static_cast<std::int64_t>(announced);
     }
-    size_t written = fwrite(data, 1, size * count, cache.file);
+    // A block cut short, or refused, ends the transfer: readers then see
+    // the end of the stream where the bound stopped it.
+    size_t written = fwrite(data, 1, cache.bytes_allowed(size * count), cache.file);
     cache.received += static_cast<std::int64_t>(written);
     cache.progress.notify_all();
     return written;
+}
+
+size_t Http_Stream_Cache::bytes_allowed(size_t length) const
+{
+    const std::int64_t room = std::max<std::int64_t>(limits.max_file_bytes - received, 0);
+    if (static_cast<std::uint64_t>(room) < length)
+        length = static_cast<size_t>(room);
+    const std::int64_t free_bytes = free_disk_bytes(file);
+    if (free_bytes >= 0 && free_bytes - static_cast<std::int64_t>(length) < limits.min_free_disk_bytes)
+        return 0;
+    return length;
 }
 
 int Http_Stream_Cache::read(void* buffer, int length)

@@ -19,9 +19,18 @@
 #include <string>
 #include <thread>
 
+// How far a cache file may grow. A stream that would pass either bound
+// ends there, as if the server had ended it.
+struct Stream_Cache_Limits {
+    std::int64_t max_file_bytes = std::int64_t{4} << 30;
+    // The transfer ends before the file system has less free than this.
+    std::int64_t min_free_disk_bytes = std::int64_t{100} << 20;
+};
+
 class Http_Stream_Cache {
 public:
-    Http_Stream_Cache();    // starts the transfer thread
+    // Starts the transfer thread.
+    explicit Http_Stream_Cache(Stream_Cache_Limits limits = Stream_Cache_Limits());
     ~Http_Stream_Cache();   // stops, ends the thread, deletes the cache file
     Http_Stream_Cache(const Http_Stream_Cache&) = delete;
     Http_Stream_Cache& operator=(const Http_Stream_Cache&) = delete;
@@ -59,7 +68,10 @@ private:
     void thread_main();
     void download(const std::string& url);
     static size_t on_curl_write(char* data, size_t size, size_t count, void* cache);
+    // Under `mutex`: how much of a `length`-byte block the limits let in.
+    size_t bytes_allowed(size_t length) const;
 
+    const Stream_Cache_Limits limits;
     std::thread transfer_thread;
     mutable std::mutex mutex;
     std::condition_variable request;   // the transfer thread: a URL, or quit

@@ -3,8 +3,11 @@
 #include "player/stream/file_input.h"
 #include "player/stream/http_input.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/mem.h>
 }
 
@@ -12,14 +15,41 @@ namespace {
 
 constexpr int io_buffer_size = 32768;
 
-int read_source(void* source, std::uint8_t* buffer, int size)
+// What the I/O context reads from: the source, and the owner's stop.
+struct Stream_Source {
+    std::unique_ptr<Input_Source> input;
+    const std::atomic<bool>* interrupt;
+
+    bool interrupted() const { return interrupt && interrupt->load(); }
+};
+
+int read_source(void* opaque, std::uint8_t* buffer, int size)
 {
-    return static_cast<Input_Source*>(source)->read_packet(buffer, size);
+    auto* source = static_cast<Stream_Source*>(opaque);
+    if (source->interrupted())
+        return AVERROR_EXIT;
+    return source->input->read_packet(buffer, size);
 }
 
-std::int64_t seek_source(void* source, std::int64_t offset, int whence)
+std::int64_t seek_source(void* opaque, std::int64_t offset, int whence)
 {
-    return static_cast<Input_Source*>(source)->seek(offset, whence);
+    auto* source = static_cast<Stream_Source*>(opaque);
+    if (source->interrupted())
+        return AVERROR_EXIT;
+    return source->input->seek(offset, whence);
+}
+
+// FFmpeg asks this between its steps and while it waits.
+int interrupt_requested(void* interrupt)
+{
+    return static_cast<const std::atomic<bool>*>(interrupt)->load() ? 1 : 0;
+}
+
+// A demuxer that would open further addresses itself (segments, playlists,
+// references) is refused whatever it asks for.
+int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
 }
 
 bool starts_with(const std::string& text, const char* prefix)
@@ -41,13 +71,29 @@ std::unique_ptr<Input_Source> open_source(const std::string& url,
     return nullptr;
 }
 
+// True when the source begins with FLV's signature; reads it and goes
+// back to the start. The FLV demuxer itself takes any bytes as a header.
+bool begins_as_flv(Input_Source& input)
+{
+    static const char signature[] = "FLV";
+    std::uint8_t head[sizeof signature - 1];
+    size_t have = 0;
+    while (have < sizeof head) {
+        const int count = input.read_packet(head + have, static_cast<int>(sizeof head - have));
+        if (count <= 0)
+            return false;
+        have += static_cast<size_t>(count);
+    }
+    return std::memcmp(head, signature, sizeof head) == 0 && input.seek(0, SEEK_SET) == 0;
+}
+
 // Frees an I/O context made here: its buffer (FFmpeg may have replaced the
 // first one) and its source.
 void free_io_context(AVIOContext* io)
 {
     if (!io)
         return;
-    delete static_cast<Input_Source*>(io->opaque);
+    delete static_cast<Stream_Source*>(io->opaque);
     av_freep(&io->buffer);
     avio_context_free(&io);
 }
@@ -60,10 +106,12 @@ bool is_http_stream_url(const std::string& url)
 }
 
 AVFormatContext* open_stream_input(const std::string& url,
-                                   const std::shared_ptr<Http_Stream_Cache>& cache)
+                                   const std::shared_ptr<Http_Stream_Cache>& cache,
+                                   const std::atomic<bool>* interrupt)
 {
-    std::unique_ptr<Input_Source> source = open_source(url, cache);
-    if (!source)
+    const AVInputFormat* flv = av_find_input_format("flv");
+    auto source = std::make_unique<Stream_Source>(Stream_Source{open_source(url, cache), interrupt});
+    if (!flv || !source->input || source->interrupted() || !begins_as_flv(*source->input))
         return nullptr;
     auto* buffer = static_cast<unsigned char*>(av_malloc(io_buffer_size));
     if (!buffer)
@@ -81,8 +129,17 @@ AVFormatContext* open_stream_input(const std::string& url,
         return nullptr;
     }
     input->pb = io;
+    input->io_open = refuse_nested_open;
+    if (interrupt)
+        input->interrupt_callback = {interrupt_requested, const_cast<std::atomic<bool>*>(interrupt)};
+    // No protocol of FFmpeg's own, and no demuxer but FLV's.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "", 0);
+    av_dict_set(&options, "format_whitelist", "flv", 0);
     // On failure FFmpeg frees the format context but leaves a caller's I/O.
-    if (avformat_open_input(&input, url.c_str(), nullptr, nullptr) < 0) {
+    const int opened = avformat_open_input(&input, url.c_str(), flv, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         free_io_context(io);
         return nullptr;
     }

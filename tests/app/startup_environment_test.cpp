@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,24 @@ TEST_F(Startup_Environment, HomeAndConfigurationDirectory)
     }
     EXPECT_EQ(read_file(dir / "existing/.corvid/corvid.xml"), "kept");
     EXPECT_FALSE(path_exists("config")) << "nothing is created without HOME";
+}
+
+TEST_F(Startup_Environment, StartUpRemovesTemporariesThatKilledSavesLeft)
+{
+    Temp_Dir dir;
+    ASSERT_EQ(mkdir((dir / ".corvid").c_str(), 0777), 0);
+    // This process's id: a file of that name was left by an earlier one.
+    const std::string leftover = "corvid.xml.tmp-" + std::to_string(getpid()) + "-4";
+    ASSERT_TRUE(write_file(dir / (".corvid/" + leftover), "half a save"));
+    ASSERT_TRUE(write_file(dir / ".corvid/corvid.xml", "kept"));
+    ASSERT_TRUE(write_file(dir / leftover, "not in the configuration directory"));
+    setenv("HOME", dir.path().c_str(), 1);
+
+    init_config_directory();
+
+    EXPECT_FALSE(path_exists(dir / (".corvid/" + leftover)));
+    EXPECT_EQ(read_file(dir / ".corvid/corvid.xml"), "kept");
+    EXPECT_TRUE(path_exists(dir / leftover));
 }
 
 TEST_F(Startup_Environment, EmptyHomeCountsAsSet)

@@ -241,3 +241,48 @@ TEST_F(Feed_Requests, DocumentCutInsideThirdEntryHandsOverTwo)
 }
 
 } // namespace
+
+// A server that never ends its feed: the page keeps the entries it asked
+// for, and the request ends as failed once the document passes its bound,
+// for each kind of request and for both forms of result.
+TEST_F(Feed_Requests, AFeedWithoutEndFailsAndKeepsOnlyAPage)
+{
+    service.serve_endless_feed("/feeds/api/");
+    YouTube_Client client;
+    for (Request_Kind kind : {SEARCH, STANDARD_FEED, UPLOADS}) {
+        SCOPED_TRACE(kind);
+        Recording_Listener listener;
+        EXPECT_FALSE(run_request(client, kind, kind == STANDARD_FEED ? "top_rated" : "", 1, 3, &listener));
+        EXPECT_EQ(listener.entries().size(), 50u);
+        const Calls calls = listener.calls();
+        EXPECT_EQ(calls.back(), "finished 0");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 0"), 1);
+    }
+    std::vector<Video_Entry> results;
+    int total = -7;
+    EXPECT_FALSE(client.search_videos("", 1, 3, results, total));
+    EXPECT_EQ(results.size(), 50u);
+    EXPECT_EQ(total, -7);
+}
+
+TEST_F(Feed_Requests, APageOfMoreEntriesThanAskedForKeepsTheFirstOnes)
+{
+    YouTube_Client client;
+    std::vector<Video_Entry> full_page;
+    int total = 0;
+    ASSERT_TRUE(client.search_videos("", 1, 3, full_page, total));
+    ASSERT_EQ(full_page.size(), 50u);
+
+    // The same document with its entries twice over, parsed as a request
+    // parses it.
+    const std::string page = fetch_body(address("/feeds/api/videos?vq=&start-index=1&format=5&max-results=50"));
+    const size_t first = page.find("<entry>");
+    const size_t end = page.rfind("</feed>");
+    ASSERT_NE(first, std::string::npos);
+    const std::string doubled = page.substr(0, end) + page.substr(first, end - first) + "</feed>";
+    std::vector<Video_Entry> parsed;
+    ASSERT_TRUE(client.begin_feed(nullptr, &parsed, 50));
+    client.feed_xml(doubled.data(), doubled.size());
+    client.end_feed();
+    EXPECT_EQ(describe(parsed), describe(full_page));
+}

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -17,6 +21,39 @@ size_t entry_count(const std::string& directory)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory))
         ++count;
     return count;
+}
+
+std::vector<std::string> entry_names(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Saves `content` over `path` in a child process that the system kills
+// (SIGXFSZ) at its first write past a few bytes: a save killed mid-way.
+void save_killed_mid_way(const std::string& path, const std::string& content)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        write_file_atomically(path, content);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
 }
 
 } // namespace
@@ -69,4 +106,78 @@ TEST(AtomicFileTest, UnwritablePlacesFailAndLeaveNothingBehind)
     EXPECT_EQ(read_file(dir / "folder/inside"), "kept");
     EXPECT_EQ(entry_count(dir.path()), 2u);
     EXPECT_EQ(entry_count(dir / "folder"), 1u);
+}
+
+TEST(AtomicFileTest, ASaveKilledMidWayLeavesOnlyATemporaryAsPrivateAsTheFile)
+{
+    Temp_Dir dir;
+    const std::string path = dir / "corvid.xml";
+    ASSERT_TRUE(write_file(path, "old"));
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    for (int save = 0; save < 20; ++save)
+        save_killed_mid_way(path, std::string(100000, 'x'));
+
+    EXPECT_EQ(read_file(path), "old");
+    const std::vector<std::string> names = entry_names(dir.path());
+    ASSERT_EQ(names.size(), 21u);
+    for (const std::string& name : names) {
+        if (name != "corvid.xml") {
+            EXPECT_EQ(mode_of(dir / name), 0600u) << name;
+        }
+    }
+    remove_leftover_temporaries(dir.path());
+    EXPECT_EQ(entry_names(dir.path()), std::vector<std::string>{"corvid.xml"});
+}
+
+TEST(AtomicFileTest, OnlyLeftoversOfEndedProcessesAreRemoved)
+{
+    Temp_Dir dir;
+    // A process id that no process has: one of a child that has ended.
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string own = std::to_string(getpid());
+    const std::vector<std::string> removed = {
+        "corvid.xml.tmp-" + gone + "-0", "bookmark.xml.tmp-" + gone + "-17",
+        "corvid.xml.bad.tmp-" + gone + "-3",
+        "corvid.xml.tmp-" + own + "-2", // an earlier process of the same id
+    };
+    const std::vector<std::string> kept = {
+        "corvid.xml", "corvid.xml.tmp-1-0", // the first process runs
+        "corvid.xml.tmp-" + gone, "corvid.xml.tmp-" + gone + "-", "corvid.xml.tmp-" + gone + "-x",
+        "corvid.xml.tmp--1", ".tmp-" + gone + "-0", "notes.tmp", "corvid.xml.tmp-" + gone + "-0.txt",
+    };
+    for (const std::string& name : removed)
+        ASSERT_TRUE(write_file(dir / name, "x"));
+    for (const std::string& name : kept)
+        ASSERT_TRUE(write_file(dir / name, "x"));
+    ASSERT_TRUE(std::filesystem::create_directory(dir / ("folder.tmp-" + gone + "-1")));
+    ASSERT_EQ(symlink("corvid.xml", (dir / ("link.tmp-" + gone + "-1")).c_str()), 0);
+    Temp_Dir elsewhere;
+    ASSERT_TRUE(write_file(elsewhere / ("corvid.xml.tmp-" + gone + "-0"), "x"));
+
+    remove_leftover_temporaries(dir.path());
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("folder.tmp-" + gone + "-1");
+    expected.push_back("link.tmp-" + gone + "-1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entry_names(dir.path()), expected);
+    EXPECT_EQ(entry_names(elsewhere.path()).size(), 1u) << "only the directory named is swept";
+}
+
+TEST(AtomicFileTest, ANewFileHasTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
+{
+    Temp_Dir dir;
+    const mode_t previous_mask = umask(022);
+    EXPECT_TRUE(write_file_atomically(dir / "new.xml", "x"));
+    EXPECT_EQ(mode_of(dir / "new.xml"), 0644u);
+    // Wider than the mask allows, and the mask does not narrow it.
+    ASSERT_EQ(chmod((dir / "new.xml").c_str(), 0664), 0);
+    EXPECT_TRUE(write_file_atomically(dir / "new.xml", "y"));
+    EXPECT_EQ(mode_of(dir / "new.xml"), 0664u);
+    umask(previous_mask);
 }

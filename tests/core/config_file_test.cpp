@@ -112,6 +112,27 @@ TEST_F(ConfigFileTest, ValuesRoundTripThroughTheFile)
     EXPECT_EQ(stored_values("download", "video_title"), values);
 }
 
+TEST_F(ConfigFileTest, NamesRoundTripThroughTheFile)
+{
+    // Blanks that a parser would normalise away, and what XML escapes.
+    const std::vector<std::string> names = {
+        "tab\there", "line\nfeed", "carriage\rreturn", "\r\n", " lead and trail ",
+        "quote\" amp& lt< gt>", "caf\xC3\xA9",
+    };
+    {
+        IDE_Config config;
+        for (const std::string& name : names)
+            config.section(name.c_str())->set_value(name.c_str(), "value of " + name, 0);
+        EXPECT_TRUE(config.save());
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stored_values(name.c_str(), name.c_str()),
+                  std::vector<std::string>{"value of " + name});
+    }
+    EXPECT_NE(read_file(file_path()).find("<section name=\"tab&#9;here\">"), std::string::npos);
+}
+
 TEST_F(ConfigFileTest, LongValuesAndListsAreCutOnSave)
 {
     std::string accented;

@@ -1,5 +1,6 @@
 #include "core/os/paths.h"
 #include "core/url/url.h"
+#include "tests/support/url_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,73 @@ TEST(URL, ComparesAddresses)
     EXPECT_FALSE(clip.matches("http://host/b/x"));
     EXPECT_FALSE(clip.matches("http://host/a/b/c/x"));
     EXPECT_FALSE(clip.matches("http://other/a/x"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(URL, ComposesOnlyWhatParsesBackToTheSameParts)
+{
+    // Each text is parsed, composed with every part and parsed again.
+    struct Case {
+        const char* text;
+        const char* composed; // null: refused
+    };
+    const Case cases[] = {
+        {"http://@@h:1@q/p", nullptr}, // port "1@q" would give host "q"
+        {"http://h:8/0/?x=1", "http://h:8/0/?x=1"},
+        {"http://h?x=1", "http://h/?x=1"},
+        {"http://u%3Aser:p%40ss@h%2Fx:1:2/a%2Fb/f%23?k%3D=v%26", "http://u%3Aser:p%40ss@h%2Fx:1:2/a%2Fb/f%23?k%3D=v%26"},
+        {"http://h/%00/f?%00=v", nullptr}, // the key is empty once unescaped
+        {"http://h:%2F/f", "http://h:%2F/f"},
+        {"http://h:1#2/f", "http://h:1/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const URL parsed(c.text);
+        std::string text = "stale";
+        const bool composed = parsed.to_string(text, true, true);
+        if (!c.composed) {
+            EXPECT_FALSE(composed);
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        ASSERT_TRUE(composed);
+        EXPECT_EQ(text, c.composed);
+        EXPECT_EQ(url_parts(URL(text)), url_parts(parsed));
+    }
+}
+
+TEST(URL, RefusesBuiltPartsThatNoTextCarries)
+{
+    struct Case {
+        const char* what;
+        void (*change)(URL&);
+        bool with_query;
+    };
+    const Case cases[] = {
+        {"scheme holding the separator", [](URL& url) { url.set_scheme("a://b"); }, true},
+        {"port with a slash", [](URL& url) { url.port() = "8/0"; }, true},
+        {"port with a question mark", [](URL& url) { url.port() = "8?0"; }, true},
+        {"port with a fragment", [](URL& url) { url.port() = "8#0"; }, true},
+        {"port with an at sign", [](URL& url) { url.port() = "8@0"; }, true},
+        {"empty segment", [](URL& url) { url.set_path({"a", ""}); }, true},
+        {"empty query key", [](URL& url) { url.set_query({{"", "v"}}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        URL url("http://host/a/f?k=v");
+        c.change(url);
+        std::string text;
+        EXPECT_FALSE(url.to_string(text, true, c.with_query));
+    }
+    // Without the query, its keys do not matter.
+    URL url("http://host/f");
+    url.set_query({{"", "v"}});
+    std::string text;
+    EXPECT_TRUE(url.to_string(text, true, false));
+    EXPECT_EQ(text, "http://host/f");
 }
 
 } // namespace

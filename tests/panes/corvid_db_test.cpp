@@ -5,6 +5,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -59,6 +60,27 @@ std::string written_value(const std::string& file, const std::string& element)
         return "(missing)";
     const size_t begin = from + start.size();
     return file.substr(begin, file.find("</" + element + ">", begin) - begin);
+}
+
+// `text` with the entities the writer makes undone.
+std::string xml_unescaped(const std::string& text)
+{
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        bool replaced = false;
+        for (const auto& [entity, character] : {std::pair<const char*, char>{"&lt;", '<'},
+                                                {"&gt;", '>'}, {"&amp;", '&'}}) {
+            if (text.compare(pos, strlen(entity), entity) == 0) {
+                out += character;
+                pos += strlen(entity);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[pos++];
+    }
+    return out;
 }
 
 // Every store reads and writes "bookmark.xml" in a fresh directory.
@@ -328,7 +350,7 @@ TEST_F(Bookmark_Store, NumbersAreReadWithinRange)
     }
 }
 
-TEST_F(Bookmark_Store, LongValuesAreCutBetweenCharactersAndEntities)
+TEST_F(Bookmark_Store, LongValuesAreCutBetweenCharacters)
 {
     std::string three_byte, two_byte, ampersands, mixed;
     for (int i = 0; i < 1000; ++i) {
@@ -337,24 +359,28 @@ TEST_F(Bookmark_Store, LongValuesAreCutBetweenCharactersAndEntities)
         ampersands += "&";
         mixed += "&é";
     }
+    // The limit holds for the encoded text the reader collects, not for
+    // its XML escapes in the file.
     struct Case {
         const char* what;
         std::string value;
+        size_t encoded_size;
         size_t written_size;
         size_t kept_bytes;
     };
     const std::vector<Case> cases = {
-        {"three-byte characters", three_byte, 4095, 1365},
-        {"two-byte characters", two_byte, 4092, 1364},
-        {"ampersands", ampersands, 4095, 819},
-        {"entities between characters", mixed, 4092, 1116},
-        {"a short value", "short & sweet", 21, 13},
+        {"three-byte characters", three_byte, 4095, 4095, 1365},
+        {"two-byte characters", two_byte, 4092, 4092, 1364},
+        {"ampersands", ampersands, 1000, 5000, 1000},
+        {"escapes between characters", mixed, 4095, 6435, 1755},
+        {"less-than signs", std::string(5000, '<'), 4095, 16380, 4095},
+        {"a short value", "short & sweet", 17, 21, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string written = Corvid_DB::escape_text(c.value);
+        EXPECT_EQ(xml_unescaped(written).size(), c.encoded_size);
         EXPECT_EQ(written.size(), c.written_size);
-        EXPECT_LE(written.size(), BOOKMARK_TEXT_MAX);
 
         {
             Corvid_DB db;
@@ -371,6 +397,31 @@ TEST_F(Bookmark_Store, LongValuesAreCutBetweenCharactersAndEntities)
         EXPECT_EQ(back, c.value.substr(0, c.kept_bytes));
         EXPECT_TRUE(utf8_is_valid(back));
         ASSERT_TRUE(std::filesystem::remove(file()));
+    }
+}
+
+TEST_F(Bookmark_Store, AValueReadBackSurvivesEverySave)
+{
+    // 4095 encoded bytes, as long as the reader takes, full of what XML
+    // escapes: each save used to cut the escaped form and lose a little.
+    std::string value;
+    while (value.size() < BOOKMARK_TEXT_MAX)
+        value += "a<b>c&";
+    value.resize(BOOKMARK_TEXT_MAX);
+    {
+        Corvid_DB db;
+        Video_Entry video;
+        video.title = value;
+        db.add(video_entry(video));
+        ASSERT_TRUE(db.save());
+    }
+    const std::string first_file = read_file(file());
+    for (int save = 0; save < 3; ++save) {
+        Corvid_DB db;
+        ASSERT_EQ(db.count(), 1);
+        EXPECT_EQ(video_at(db, 0).title, value) << "after save " << save;
+        ASSERT_TRUE(db.save());
+        EXPECT_EQ(read_file(file()), first_file);
     }
 }
 

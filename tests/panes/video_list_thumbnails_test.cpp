@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 #include <wx/dcmemory.h>
@@ -230,4 +231,36 @@ TEST_F(Thumbnails, FiveAtATimeAndAStalledServerDoesNotHoldTheWindow)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     pump_events();
     EXPECT_EQ(service.requests().size(), 5u);
+}
+
+namespace {
+
+// The most memory the process has held so far, in bytes.
+long long peak_memory()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+// A few kilobytes that announce 20000 x 20000 pixels: refused from their
+// header, so they cost neither memory nor time, however many arrive.
+TEST_F(Thumbnails, APictureThatAnnouncesTooManyPixelsShowsNothingAndCostsNoMemory)
+{
+    const long long before = peak_memory();
+    std::vector<std::string> urls;
+    for (int i = 0; i < 4; ++i) // the program used to die at the fourth
+        urls.push_back("http://" + service.host() + "/test/huge.png?copy=" + std::to_string(i));
+    const std::string good = picture(ids[3], 1);
+    urls.push_back(good);
+    show(urls);
+    paint_all();
+    ASSERT_TRUE(wait_settled(urls));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(canvas->thumbnail_of(urls[static_cast<size_t>(i)])) << urls[static_cast<size_t>(i)];
+    EXPECT_TRUE(canvas->thumbnail_of(good));
+    EXPECT_LT(peak_memory() - before, 100LL * 1024 * 1024);
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }

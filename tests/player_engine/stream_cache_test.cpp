@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -253,4 +254,31 @@ TEST(Stream_Read_Wait_Rule, ReadWaitsForItsBytesAndMarginWhileDownloading)
     for (const Case& c : cases)
         EXPECT_EQ(read_must_wait(c.downloading, c.received, c.offset, c.length, c.margin), c.waits)
             << c.received << " " << c.offset << " " << c.length << " " << c.margin;
+}
+
+// A stream without end, or a disk without room, ends the transfer at the
+// bound: the cache reads as a stream that ends there.
+TEST_F(Stream_Test, TheCacheFileStopsGrowingAtItsBounds)
+{
+    ASSERT_GT(video_bytes.size(), 100000u);
+    struct Case {
+        const char* what;
+        Stream_Cache_Limits limits;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"size bound", {100000, 0}, 100000},
+        {"size bound past the stream", {std::int64_t{1} << 40, 0}, video_bytes.size()},
+        {"disk nearly full", {std::int64_t{1} << 40, INT64_MAX}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Http_Stream_Cache cache(c.limits);
+        cache.start(video_url);
+        EXPECT_EQ(read_to_end(cache, 4096), video_bytes.substr(0, c.kept));
+        EXPECT_EQ(cache.get_received(), static_cast<std::int64_t>(c.kept));
+        EXPECT_EQ(file_size(cache.cache_file_name()), static_cast<long long>(c.kept));
+        char byte;
+        EXPECT_EQ(cache.read(&byte, 1), 0) << "the transfer has ended";
+    }
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Bodies a sound service never sends, for the tests of a client that must
+// survive them:
+// - "/test/huge.png": a PNG of 20000 × 20000 pixels in some 50 KB;
+// - "/test/playlist.flv": an HLS playlist under a video's name, whose one
+//   segment, "/test/segment.ts", sends nothing until the service stops;
+// - feed paths under a prefix given to serve_endless_feed: one feed
+//   document that never ends, its entries repeated until the client hangs
+//   up or the service stops.
+
+#include "service/catalogue.h"
+#include "service/service_message.h"
+#include "service/stop_signal.h"
+
+#include <httplib.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Hostile_Bodies {
+public:
+    void serve_endless_feed(const std::string& path_prefix);
+    void clear();
+
+    // Answers the addresses above; false, `response` untouched, for any
+    // other request.
+    bool answer(const Catalogue& catalogue, const Service_Request& request,
+                httplib::Response& response, Stop_Signal& stop) const;
+
+    // The playlist "/test/playlist.flv" sends, naming its segment on `host`.
+    static std::string hls_playlist(const std::string& host);
+
+private:
+    bool endless_feed_for(const std::string& path) const;
+
+    mutable std::mutex mutex;
+    std::vector<std::string> endless_feed_prefixes;
+};
