@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -72,20 +73,41 @@ struct Numbered_Listener : Recording_Listener {
     std::vector<unsigned> numbers;
 };
 
-TEST_F(Client_Thread, ANewPostingStopsTheRunningRequestAndRunsInstead)
-{
-    Body_Pacing stall;
-    stall.stall_after_first_piece = true;
-    service.pace_responses("/feeds/api/videos", stall);
+// A worker whose first request, a search, stalls at the service.
+class Stalled_Search : public Service_Test {
+protected:
+    void SetUp() override
+    {
+        Service_Test::SetUp();
+        Body_Pacing stall;
+        stall.stall_after_first_piece = true;
+        service.pace_responses("/feeds/api/videos", stall);
+        worker = std::make_unique<YouTube_Client_Thread>(&listener);
+        listener.worker = worker.get();
+    }
+    void TearDown() override
+    {
+        worker.reset();
+        Service_Test::TearDown();
+    }
+
+    void start_search()
+    {
+        ASSERT_TRUE(worker->request_search("", 1, 3));
+        ASSERT_TRUE(listener.wait_for_calls(4)); // the search is under way
+    }
+
     Numbered_Listener listener;
-    YouTube_Client_Thread worker(&listener);
-    listener.worker = &worker;
+    std::unique_ptr<YouTube_Client_Thread> worker;
+};
+
+TEST_F(Stalled_Search, ANewPostingStopsTheRunningRequestAndRunsInstead)
+{
     listener.finished_hook = [&] { listener.note_number(); };
-    ASSERT_TRUE(worker.request_search("", 1, 3));
-    ASSERT_TRUE(listener.wait_for_calls(4)); // the search is under way
+    start_search();
 
     // Without the stop the search would wait for the transfer's time limit.
-    ASSERT_TRUE(worker.request_standard_feed("top_rated", 51));
+    ASSERT_TRUE(worker->request_standard_feed("top_rated", 51));
     ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
     Calls calls = listener.calls();
     const auto search_end = std::find(calls.begin(), calls.end(), "finished 1");
@@ -99,15 +121,8 @@ TEST_F(Client_Thread, ANewPostingStopsTheRunningRequestAndRunsInstead)
                              "/feeds/api/standardfeeds/top_rated?start-index=51&format=5&max-results=50"}));
 }
 
-TEST_F(Client_Thread, APendingRequestIsReplacedUnrun)
+TEST_F(Stalled_Search, APendingRequestIsReplacedUnrun)
 {
-    Body_Pacing stall;
-    stall.stall_after_first_piece = true;
-    service.pace_responses("/feeds/api/videos", stall);
-    Numbered_Listener listener;
-    YouTube_Client_Thread worker(&listener);
-    listener.worker = &worker;
-
     // The stopped search's end waits until both later postings are made,
     // so that the first of them is still pending when the second comes.
     std::mutex mutex;
@@ -118,10 +133,9 @@ TEST_F(Client_Thread, APendingRequestIsReplacedUnrun)
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return both_posted; });
     };
-    ASSERT_TRUE(worker.request_search("", 1, 3));
-    ASSERT_TRUE(listener.wait_for_calls(4));
-    ASSERT_TRUE(worker.request_user_videos("never-run", 1));
-    ASSERT_TRUE(worker.request_standard_feed("most_viewed", 1));
+    start_search();
+    ASSERT_TRUE(worker->request_user_videos("never-run", 1));
+    ASSERT_TRUE(worker->request_standard_feed("most_viewed", 1));
     {
         std::lock_guard<std::mutex> lock(mutex);
         both_posted = true;
@@ -130,7 +144,7 @@ TEST_F(Client_Thread, APendingRequestIsReplacedUnrun)
 
     ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
     EXPECT_EQ(listener.finished_numbers(), (std::vector<unsigned>{1, 3}));
-    EXPECT_EQ(worker.last_request_number(), 3u);
+    EXPECT_EQ(worker->last_request_number(), 3u);
     EXPECT_EQ(targets(), (std::vector<std::string>{
                              "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50",
                              "/feeds/api/standardfeeds/most_viewed?start-index=1&format=5&max-results=50"}));
