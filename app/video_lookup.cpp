@@ -10,15 +10,9 @@ Video_Lookup::Video_Lookup(const std::string& video_id, Done done) : done(std::m
 
 Video_Lookup::~Video_Lookup()
 {
-    stop();
-}
-
-void Video_Lookup::stop()
-{
     stopping = true;
     client.wake();
-    if (thread.joinable())
-        thread.join();
+    thread.join();
 }
 
 void Video_Lookup::run(const std::string& video_id)

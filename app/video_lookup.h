@@ -13,16 +13,14 @@ class Video_Lookup {
 public:
     // Called once, on the lookup's thread, with the first result, or with
     // an empty entry when the search failed or found nothing; not at all
-    // when stop() comes first.
+    // when the lookup is destroyed first.
     using Done = std::function<void(const Video_Entry& first)>;
 
     Video_Lookup(const std::string& video_id, Done done);
-    ~Video_Lookup(); // stops
+    // Ends the transfer at once and joins the thread.
+    ~Video_Lookup();
     Video_Lookup(const Video_Lookup&) = delete;
     Video_Lookup& operator=(const Video_Lookup&) = delete;
-
-    // Ends the transfer at once and joins the thread.
-    void stop();
 
 private:
     void run(const std::string& video_id);
