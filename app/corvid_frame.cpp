@@ -4,6 +4,7 @@
 #include "app/startup_environment.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
+#include "app/video_lookup.h"
 #include "panes/download/video_download_panel.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_panel.h"
@@ -49,6 +50,7 @@ void Corvid_Frame::create_panes()
     targets.search_author = [this](const std::string& author, int start_index) {
         video_box_panel->search_author(author, start_index);
     };
+    targets.repeat_request = [this](int start_index) { video_box_panel->repeat_request(start_index); };
     targets.add_bookmark = [this](const Video_Entry& video) { video_box_panel->add_bookmark(video); };
 
     video_list_panel = new Video_List_Panel(this, this);
@@ -88,6 +90,7 @@ void Corvid_Frame::create_tools()
 
 Corvid_Frame::~Corvid_Frame()
 {
+    stop_url_lookup();
     aui_manager.UnInit();
 }
 
@@ -158,10 +161,11 @@ void Corvid_Frame::on_idle(wxIdleEvent&)
 {
 }
 
-// Stops the long-running work before the windows go: downloads first (the
-// list is saved), then the players. The close is never vetoed.
+// Stops the long-running work before the windows go: Open URL's lookup,
+// downloads (the list is saved), then the players. The close is never vetoed.
 void Corvid_Frame::on_close(wxCloseEvent& event)
 {
+    stop_url_lookup();
     if (targets.shut_down_downloads)
         targets.shut_down_downloads();
     if (targets.stop_players)

@@ -5,6 +5,7 @@
 #include "app/frame_panes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/aui/framemanager.h>
@@ -15,6 +16,7 @@ class Toolbar_Panel;
 class Video_Box_Panel;
 class Video_Download_Panel;
 class Video_List_Panel;
+class Video_Lookup;
 struct Video_Entry;
 
 // Menu command ids.
@@ -35,6 +37,7 @@ enum {
 struct Pane_Targets {
     std::function<void(const std::string& query, int start_index, int order)> search_videos;
     std::function<void(const std::string& author, int start_index)> search_author;
+    std::function<void(int start_index)> repeat_request;
     std::function<void(const std::string& title, const std::vector<Video_Entry>& results,
                        int page, int total)>
         show_results;
@@ -53,6 +56,8 @@ public:
     // Mediators: the panes reach each other only through these.
     void search_videos(const std::string& query, int start_index, int order);
     void search_author(const std::string& author, int start_index);
+    // Runs the request whose results the list shows again from `start_index`.
+    void repeat_request(int start_index);
     void show_results(const std::string& title, const std::vector<Video_Entry>& results,
                       int page, int total);
     void play_video(const Video_Entry& video);
@@ -90,6 +95,9 @@ private:
 
     void create_panes();
     void create_tools();
+    // Open URL's lookup: its result plays when it is still the latest one.
+    void play_looked_up(unsigned lookup, const Video_Entry& video);
+    void stop_url_lookup();
 
     wxAuiManager aui_manager;
     Toolbar_Panel* toolbar_panel = nullptr;
@@ -98,4 +106,6 @@ private:
     Video_Download_Panel* video_download_panel = nullptr;
     Main_UI_Panel* main_ui_panel = nullptr;
     Pane_Targets targets;
+    std::unique_ptr<Video_Lookup> url_lookup; // Open URL's, while it runs
+    unsigned url_lookups = 0;                 // numbers them; a stop counts too
 };

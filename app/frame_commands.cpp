@@ -3,8 +3,8 @@
 #include "app/corvid_frame.h"
 
 #include "app/service_address.h"
+#include "app/video_lookup.h"
 #include "client/video_entry.h"
-#include "client/youtube_client.h"
 #include "core/text/toolkit_text.h"
 
 #include <wx/clipbrd.h>
@@ -23,6 +23,12 @@ void Corvid_Frame::search_author(const std::string& author, int start_index)
 {
     if (targets.search_author)
         targets.search_author(author, start_index);
+}
+
+void Corvid_Frame::repeat_request(int start_index)
+{
+    if (targets.repeat_request)
+        targets.repeat_request(start_index);
 }
 
 void Corvid_Frame::show_results(const std::string& title, const std::vector<Video_Entry>& results,
@@ -83,18 +89,37 @@ void Corvid_Frame::open_url()
         return;
     }
 
-    Video_Entry video;
+    // A lookup still running belongs to an address typed earlier: this one
+    // takes its place.
+    stop_url_lookup();
     std::string video_id;
-    if (watch_page_video_id(address, video_id)) {
-        // Blocks the GUI thread until the lookup ends.
-        YouTube_Client client;
-        std::vector<Video_Entry> results;
-        int total = 0;
-        if (client.search_videos(video_id, 1, ORDER_VIEW_COUNT, results, total) && !results.empty())
-            video = results.front();
+    if (!watch_page_video_id(address, video_id)) {
+        Video_Entry video;
+        video.video_url = address;
+        play_video(video);
+        return;
     }
-    video.video_url = address;
+    // The window goes on while the service answers; the play starts when it has.
+    const unsigned lookup = url_lookups;
+    url_lookup = std::make_unique<Video_Lookup>(video_id, [this, lookup, address](const Video_Entry& first) {
+        Video_Entry video = first;
+        video.video_url = address;
+        CallAfter(&Corvid_Frame::play_looked_up, lookup, video);
+    });
+}
+
+void Corvid_Frame::play_looked_up(unsigned lookup, const Video_Entry& video)
+{
+    if (lookup != url_lookups)
+        return;
+    stop_url_lookup(); // its thread has ended or is ending
     play_video(video);
+}
+
+void Corvid_Frame::stop_url_lookup()
+{
+    url_lookup.reset();
+    ++url_lookups;
 }
 
 void Corvid_Frame::open_file()

@@ -33,12 +33,14 @@ bool YouTube_Client::run_feed_request(const std::string& address, const char* st
             curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_curl_write);
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-            succeeded = transfer_succeeded(handle, curl_easy_perform(handle));
+            const CURLcode result =
+                stop_flag ? feed_transfer.run(handle, *stop_flag) : curl_easy_perform(handle);
+            succeeded = transfer_succeeded(handle, result);
         }
         end_feed();
     }
     if (listener)
-        listener->on_finished(0);
+        listener->on_finished(succeeded ? REQUEST_SUCCEEDED : REQUEST_FAILED);
     listener = nullptr;
     return succeeded;
 }

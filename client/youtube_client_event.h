@@ -8,6 +8,9 @@
 
 #include <string>
 
+// What on_finished reports.
+enum Request_Status { REQUEST_SUCCEEDED = 0, REQUEST_FAILED = 1 };
+
 class YouTube_Client_Event {
 public:
     virtual ~YouTube_Client_Event() = default;
@@ -18,6 +21,7 @@ public:
     // `entry` is the client's working entry, cleared as soon as this returns:
     // keep a copy, not the reference.
     virtual void on_entry(const Video_Entry& entry) = 0;
-    // Always 0, whatever the outcome.
+    // REQUEST_SUCCEEDED when the transfer ended with a 2xx answer,
+    // REQUEST_FAILED when it did not (refused, cut off, stopped).
     virtual void on_finished(int status) = 0;
 };

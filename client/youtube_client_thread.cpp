@@ -5,7 +5,7 @@
 YouTube_Client_Thread::YouTube_Client_Thread(YouTube_Client_Event* listener)
     : client(new YouTube_Client), listener(listener)
 {
-    client->set_stop_flag(&stopping);
+    client->set_stop_flag(&abort_running);
     thread = std::thread(&YouTube_Client_Thread::thread_main, this);
 }
 
@@ -14,56 +14,86 @@ YouTube_Client_Thread::~YouTube_Client_Thread()
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
+        abort_running = true;
+        pending.forget();
     }
     cond.notify_all();
+    client->wake();
     thread.join();
+}
+
+void YouTube_Client_Thread::Request::forget()
+{
+    explicit_bzero(login_password.data(), login_password.size());
+    login_password.clear();
 }
 
 template <typename Store>
 bool YouTube_Client_Thread::post(Request_Kind kind, Store store)
 {
+    bool stop_running;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (request != REQUEST_IDLE || stopping)
+        if (stopping)
             return false;
-        store();
-        request = kind;
+        pending.forget();
+        pending = Request();
+        store(pending);
+        pending.kind = kind;
+        pending.number = ++posted;
+        stop_running = busy;
+        if (stop_running)
+            abort_running = true;
     }
     cond.notify_all();
+    if (stop_running)
+        client->wake();
     return true;
 }
 
 bool YouTube_Client_Thread::request_search(const std::string& text, int index, int code)
 {
-    return post(REQUEST_SEARCH, [&] {
-        query = text;
-        start_index = index;
-        order = code;
+    return post(REQUEST_SEARCH, [&](Request& request) {
+        request.query = text;
+        request.start_index = index;
+        request.order = code;
     });
 }
 
 bool YouTube_Client_Thread::request_standard_feed(const std::string& id, int index)
 {
-    return post(REQUEST_STANDARD_FEED, [&] {
-        feed_id = id;
-        start_index = index;
+    return post(REQUEST_STANDARD_FEED, [&](Request& request) {
+        request.feed_id = id;
+        request.start_index = index;
     });
 }
 
 bool YouTube_Client_Thread::request_user_videos(const std::string& name, int index)
 {
-    return post(REQUEST_USER_VIDEOS, [&] {
-        user = name;
-        start_index = index;
+    return post(REQUEST_USER_VIDEOS, [&](Request& request) {
+        request.user = name;
+        request.start_index = index;
     });
 }
 
 bool YouTube_Client_Thread::request_login(const std::string& email, const std::string& password)
 {
-    return post(REQUEST_LOGIN, [&] {
-        login_user = email;
-        login_password = password;
+    return post(REQUEST_LOGIN, [&](Request& request) {
+        request.login_user = email;
+        request.login_password = password;
     });
+}
+
+unsigned YouTube_Client_Thread::last_request_number() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return posted;
+}
+
+unsigned YouTube_Client_Thread::running_request_number() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return running;
 }
 
 void YouTube_Client_Thread::get_standard_feeds(std::vector<Standard_Feed>& feeds)
@@ -74,62 +104,44 @@ void YouTube_Client_Thread::get_standard_feeds(std::vector<Standard_Feed>& feeds
 void YouTube_Client_Thread::thread_main()
 {
     for (;;) {
-        Request_Kind kind;
+        Request request;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            cond.wait(lock, [this] { return stopping || request != REQUEST_IDLE; });
+            busy = false;
+            cond.wait(lock, [this] { return stopping || pending.kind != REQUEST_NONE; });
             if (stopping)
                 return;
-            kind = static_cast<Request_Kind>(request);
-            request = REQUEST_BUSY;
+            // The worker runs its own copy: a posting meanwhile changes
+            // only the pending place.
+            request = pending;
+            pending.forget();
+            pending = Request();
+            running = request.number;
+            busy = true;
+            abort_running = false;
         }
-        // The arguments stay untouched meanwhile: every posting is refused
-        // until the request has ended.
-        run(kind);
-        std::lock_guard<std::mutex> lock(mutex);
-        request = REQUEST_IDLE;
+        run(request);
+        request.forget();
     }
 }
 
-void YouTube_Client_Thread::run(Request_Kind kind)
+void YouTube_Client_Thread::run(const Request& request)
 {
-    switch (kind) {
+    // The outcome reaches the listener through on_finished.
+    switch (request.kind) {
     case REQUEST_SEARCH:
-        run_search();
+        client->search_videos(request.query, request.start_index, request.order, listener);
         break;
     case REQUEST_STANDARD_FEED:
-        run_standard_feed();
+        client->get_standard_feed(request.feed_id, request.start_index, listener);
         break;
     case REQUEST_USER_VIDEOS:
-        run_user_videos();
+        client->get_user_videos(request.user, request.start_index, listener);
         break;
     case REQUEST_LOGIN:
-        run_login();
+        client->login(request.login_user, request.login_password);
         break;
     default:
         break;
     }
-}
-
-void YouTube_Client_Thread::run_search()
-{
-    client->search_videos(query, start_index, order, listener);
-}
-
-void YouTube_Client_Thread::run_standard_feed()
-{
-    client->get_standard_feed(feed_id, start_index, listener);
-}
-
-void YouTube_Client_Thread::run_user_videos()
-{
-    client->get_user_videos(user, start_index, listener);
-}
-
-void YouTube_Client_Thread::run_login()
-{
-    client->login(login_user, login_password);
-    // The password is needed no longer than the request.
-    explicit_bzero(login_password.data(), login_password.size());
-    login_password.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Runs the client's feed requests on a thread of its own, one at a time:
-// a request posted while another is pending or running is refused. The
-// listener is called on that thread.
+// Runs the client's feed requests on a thread of its own, one at a time.
+// A request posted while another is pending or running takes its place:
+// the pending one is dropped, the running one is stopped, and the new one
+// runs next. The listener is called on that thread.
 
 #include "client/youtube_client.h"
 
@@ -22,48 +23,66 @@ public:
     YouTube_Client_Thread(const YouTube_Client_Thread&) = delete;
     YouTube_Client_Thread& operator=(const YouTube_Client_Thread&) = delete;
 
-    // True when accepted; false, with nothing stored, while busy.
+    // True when accepted, which is always but once the worker is being
+    // destroyed. An accepted request replaces a pending one and stops a
+    // running one, whose listener still hears it end (as failed, unless it
+    // had already succeeded).
     bool request_search(const std::string& query, int start_index, int order);
     bool request_standard_feed(const std::string& feed_id, int start_index);
     bool request_user_videos(const std::string& user, int start_index);
     bool request_login(const std::string& email, const std::string& password);
+
+    // Accepted requests are numbered 1, 2, ... in the order they were
+    // posted. The number of the last one accepted.
+    unsigned last_request_number() const;
+    // The number of the request being run; for the listener, which hears
+    // requests whose place a later one took, too.
+    unsigned running_request_number() const;
 
     // Needs no network and runs on the caller's thread.
     void get_standard_feeds(std::vector<Standard_Feed>& feeds);
 
 private:
     enum Request_Kind {
-        REQUEST_IDLE = 0,
-        REQUEST_BUSY = 1,
+        REQUEST_NONE = 0,
         REQUEST_SEARCH = 2,
         REQUEST_STANDARD_FEED = 3,
         REQUEST_USER_VIDEOS = 4,
         REQUEST_LOGIN = 5,
     };
 
-    // Under the mutex: stores nothing and refuses unless idle.
+    // One posting and its arguments.
+    struct Request {
+        Request_Kind kind = REQUEST_NONE;
+        unsigned number = 0;
+        std::string login_user;
+        std::string login_password;
+        int order = 0;
+        int start_index = 0;
+        std::string query;
+        std::string feed_id;
+        std::string user;
+        // A password is kept no longer than its request.
+        void forget();
+    };
+
+    // Under the mutex: stores the request in the pending place.
     template <typename Store>
     bool post(Request_Kind kind, Store store);
     void thread_main();
-    void run(Request_Kind kind);
-    void run_search();
-    void run_standard_feed();
-    void run_user_videos();
-    void run_login();
+    void run(const Request& request);
 
     std::unique_ptr<YouTube_Client> client;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable cond;
-    int request = REQUEST_IDLE;
     YouTube_Client_Event* listener;
-    std::string login_user;
-    std::string login_password;
-    int order = 0;
-    int start_index = 0;
-    std::string query;
-    std::string feed_id;
-    std::string user;
-    // Set once, by the destructor; read by the transfer without the mutex.
-    std::atomic<bool> stopping{false};
+    Request pending;       // kind REQUEST_NONE: nothing pending
+    bool busy = false;     // a request is running
+    unsigned posted = 0;   // the number of the last accepted request
+    unsigned running = 0;  // the number of the request running or last run
+    bool stopping = false; // set once, by the destructor
+    // The client's stop flag: set to end the running request, cleared when
+    // the next one starts. Read by the transfer without the mutex.
+    std::atomic<bool> abort_running{false};
     std::thread thread;
 };

@@ -10,7 +10,8 @@ struct Client_Results {
     std::vector<Video_Entry> entries;
     int start_index = 0; // 1-based, the last the service reported
     int total = 0;
-    // How many requests the worker had ended with this one: tells a
-    // hand-over from one of an earlier request that arrives late.
+    bool failed = false; // the request did not end with a whole answer
+    // The worker's number of the request: tells a hand-over of a request
+    // whose place a later one took.
     unsigned request_number = 0;
 };

@@ -18,6 +18,7 @@ Video_Box_Panel::Video_Box_Panel(wxWindow* parent, Corvid_Frame* frame)
     create_controls();
     listener = std::make_unique<Video_Box_Client_Event>(this);
     client_thread = std::make_unique<YouTube_Client_Thread>(listener.get());
+    listener->set_worker(client_thread.get());
 
     root_item = tree->AddRoot(wxASCII_STR("Corvid"));
     const wxTreeItemId feeds_item = tree->AppendItem(root_item, _("YouTube"));
@@ -75,37 +76,55 @@ void Video_Box_Panel::stop()
 
 bool Video_Box_Panel::search_videos(const std::string& query, int start, int order)
 {
-    if (!client_thread || !client_thread->request_search(query, start, order))
-        return false;
-    request_started("Searching Video: " + query);
-    return true;
+    return post_request({Feed_Request::VIDEOS, query, start, order});
 }
 
 bool Video_Box_Panel::search_author(const std::string& author, int start)
 {
-    if (!client_thread || !client_thread->request_user_videos(author, start))
-        return false;
-    request_started("Searching Author: " + author);
-    return true;
+    return post_request({Feed_Request::AUTHOR, author, start, 0});
 }
 
 void Video_Box_Panel::get_standard_feed(const std::string& feed_id, int start)
 {
-    if (!feeds.count(feed_id) || !client_thread
-        || !client_thread->request_standard_feed(feed_id, start))
-        return;
-    request_started("Getting Feed: " + feed_id);
+    if (feeds.count(feed_id))
+        post_request({Feed_Request::FEED, feed_id, start, 0});
 }
 
-// The worker runs only the accepted request, so nothing it writes is
-// shared with what the screen shows; its result comes through the GUI
-// thread's queue, after this.
-void Video_Box_Panel::request_started(const std::string& title)
+void Video_Box_Panel::repeat_request(int start)
 {
-    ++accepted_requests;
+    if (last_request.kind == Feed_Request::NONE)
+        return;
+    Feed_Request again = last_request;
+    again.start_index = start;
+    post_request(again);
+}
+
+// The worker runs its own copy of the request and hands its results over
+// through the GUI thread's queue, after this: nothing here is shared with it.
+bool Video_Box_Panel::post_request(const Feed_Request& request)
+{
+    if (!client_thread || !send_to_worker(request))
+        return false;
+    last_request = request;
+    last_request_number = client_thread->last_request_number();
     total_results = 0;
     results.clear();
-    frame->show_results(title, results, 0, 0);
+    frame->show_results(status_title(request), results, 0, 0);
+    return true;
+}
+
+bool Video_Box_Panel::send_to_worker(const Feed_Request& request)
+{
+    switch (request.kind) {
+    case Feed_Request::VIDEOS:
+        return client_thread->request_search(request.text, request.start_index, request.order);
+    case Feed_Request::AUTHOR:
+        return client_thread->request_user_videos(request.text, request.start_index);
+    case Feed_Request::FEED:
+        return client_thread->request_standard_feed(request.text, request.start_index);
+    default:
+        return false;
+    }
 }
 
 void Video_Box_Panel::on_client_finished(const Client_Results& finished)
@@ -116,12 +135,13 @@ void Video_Box_Panel::on_client_finished(const Client_Results& finished)
 
 void Video_Box_Panel::show_client_results(const Client_Results& finished)
 {
-    // After a stop, or when a later request was already accepted, these
+    // After a stop, or when a later request was already taken, these
     // results are no longer the ones asked for.
-    if (!client_thread || finished.request_number != accepted_requests)
+    if (!client_thread || finished.request_number != last_request_number)
         return;
     results = finished.entries;
     start_index = finished.start_index;
     total_results = finished.total;
-    frame->show_results("Search Result:", results, start_index / FEED_PAGE_SIZE, total_results);
+    const std::string title = finished.failed ? failure_line(last_request) : "Search Result:";
+    frame->show_results(title, results, start_index / FEED_PAGE_SIZE, total_results);
 }

@@ -7,6 +7,7 @@
 #include "client/video_entry.h"
 #include "panes/bookmarks/bookmark_entry.h"
 #include "panes/video_box/client_results.h"
+#include "panes/video_box/feed_request.h"
 
 #include <memory>
 #include <set>
@@ -28,12 +29,16 @@ public:
     Video_Box_Panel(wxWindow* parent, Corvid_Frame* frame);
     ~Video_Box_Panel() override;
 
-    // Each returns whether the worker took the request. A refused request
-    // (one is running) changes nothing on screen.
+    // Each returns whether the worker took the request, which it refuses
+    // only after a stop. A request taken stops the one that was running:
+    // the list shows the new request, and the old one's results never.
     bool search_videos(const std::string& query, int start_index, int order);
     bool search_author(const std::string& author, int start_index);
     // Nothing happens for an id that is not a standard feed's.
     void get_standard_feed(const std::string& feed_id, int start_index);
+    // Runs the last request taken (the one whose results the list shows)
+    // again from `start_index`; nothing before the first request.
+    void repeat_request(int start_index);
 
     // Bookmarks the video and saves the file; when the file cannot be
     // saved, the user is told and the bookmark is not kept.
@@ -50,8 +55,9 @@ public:
 
 private:
     void create_controls();
-    // Shows that the accepted request has started.
-    void request_started(const std::string& title);
+    // Posts the request and, when the worker takes it, shows that it has started.
+    bool post_request(const Feed_Request& request);
+    bool send_to_worker(const Feed_Request& request);
     void show_client_results(const Client_Results& finished);
 
     // The bookmark behind a tree node and its position; false for any
@@ -74,7 +80,8 @@ private:
     std::unique_ptr<Corvid_DB> db;
     std::set<std::string> feeds; // the ids get_standard_feed accepts
     std::unique_ptr<YouTube_Client_Thread> client_thread;
-    unsigned accepted_requests = 0;
+    Feed_Request last_request;     // the last request the worker took
+    unsigned last_request_number = 0; // and the worker's number for it
     int start_index = 0;
     int total_results = 0;
     std::vector<Video_Entry> results;

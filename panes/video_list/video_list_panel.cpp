@@ -141,13 +141,9 @@ void Video_List_Panel::show_results(const std::string& title, const std::vector<
     canvas->set_results(title, results);
 }
 
-void Video_List_Panel::search_page(int page)
+void Video_List_Panel::show_page(int page)
 {
-    const int start_index = page * RESULTS_PER_PAGE + 1;
-    if (search_kind == 1)
-        frame->search_author(query, start_index);
-    else
-        frame->search_videos(query, start_index, order);
+    frame->repeat_request(page * RESULTS_PER_PAGE + 1);
 }
 
 void Video_List_Panel::on_search(wxCommandEvent&)
@@ -155,12 +151,14 @@ void Video_List_Panel::on_search(wxCommandEvent&)
     const int sort = sort_combo->GetSelection();
     if (sort >= 0 && sort <= 2)
         order = sort;
-    search_kind = kind_combo->GetSelection();
-    const std::string text = utf8_from_wx_string(search_combo->GetValue());
-    if (text.empty())
+    const int search_kind = kind_combo->GetSelection();
+    const std::string query = utf8_from_wx_string(search_combo->GetValue());
+    if (query.empty())
         return;
-    query = text;
-    search_page(0);
+    if (search_kind == 1)
+        frame->search_author(query, 1);
+    else
+        frame->search_videos(query, 1, order);
     save_search_history(query);
     load_search_history();
 }
@@ -171,14 +169,14 @@ void Video_List_Panel::on_prev_page(wxCommandEvent&)
     if (page < 0)
         return;
     page_combo->SetSelection(page);
-    search_page(page);
+    show_page(page);
 }
 
 void Video_List_Panel::on_page_selected(wxCommandEvent&)
 {
     const int page = page_combo->GetSelection();
     if (page >= 0)
-        search_page(page);
+        show_page(page);
 }
 
 void Video_List_Panel::on_next_page(wxCommandEvent&)
@@ -187,7 +185,7 @@ void Video_List_Panel::on_next_page(wxCommandEvent&)
     if (page >= static_cast<int>(page_combo->GetCount()))
         return;
     page_combo->SetSelection(page);
-    search_page(page);
+    show_page(page);
 }
 
 void Video_List_Panel::on_view_mode(wxCommandEvent&)

@@ -42,8 +42,8 @@ public:
 
 private:
     void create_controls();
-    // Repeats the last search from this pane at the start of page `page`.
-    void search_page(int page);
+    // Repeats the request whose results are shown, at the start of page `page`.
+    void show_page(int page);
 
     void on_search(wxCommandEvent& event);
     void on_prev_page(wxCommandEvent& event);
@@ -62,7 +62,5 @@ private:
     wxComboBox* kind_combo = nullptr;
     wxComboBox* view_combo = nullptr;
     Video_List_Canvas* canvas = nullptr;
-    std::string query;   // the last search started here
-    int search_kind = 0; // 0 videos, 1 an author's uploads
-    int order = 0;       // the client's order code
+    int order = 0; // the client's order code of the last search started here
 };

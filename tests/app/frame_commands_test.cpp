@@ -6,7 +6,9 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
@@ -80,6 +82,7 @@ TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
     const std::string id = service.video_ids().at(0);
     const std::string typed = "http://www.youtube.com/watch?v=" + id + "&feature=related";
     wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
+    ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
 
     ASSERT_EQ(service.requests().size(), 1u);
     EXPECT_EQ(service.requests()[0].target,
@@ -87,6 +90,74 @@ TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].video_url, typed);
     EXPECT_FALSE(played[0].title.empty()) << "the first search result's fields are kept";
+}
+
+TEST_F(Frame_Commands, AFailedLookupPlaysTheTypedAddressAlone)
+{
+    const std::string typed = "http://www.youtube.com/watch?v=" + service.video_ids().at(0);
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead service" : "error answer");
+        played.clear();
+        if (dead)
+            service.stop();
+        else
+            service.fail_responses("/feeds/api/videos", 500);
+        wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
+        ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
+        EXPECT_EQ(played[0].video_url, typed);
+        EXPECT_EQ(played[0].title, "");
+        EXPECT_EQ(played[0].id, "");
+    }
+}
+
+// While the service keeps silent, the window goes on handling events and
+// nothing plays; closing the frame ends the lookup, and nothing plays later.
+TEST_F(Frame_Commands, AStalledLookupLeavesTheWindowResponsive)
+{
+    Body_Pacing stall;
+    stall.stall_after_first_piece = true;
+    service.pace_responses("/feeds/api/videos", stall);
+    wxTEST_DIALOG(frame->open_url(),
+                  Type_Text("http://www.youtube.com/watch?v=" + service.video_ids().at(0)));
+    ASSERT_TRUE(pump_until([&] { return !service.requests().empty(); }));
+
+    // A frozen window would run these only after the transfer's 60 s limit.
+    const auto longest_allowed = std::chrono::milliseconds(500);
+    for (int i = 0; i < 10; ++i) {
+        bool ran = false;
+        frame->CallAfter([&] { ran = true; });
+        const auto posted = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pump_until([&] { return ran; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - posted, longest_allowed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(played.empty()) << "the lookup is still running";
+
+    const auto closing = std::chrono::steady_clock::now();
+    frame->Close(true);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5));
+    pump_until([&] { return !frame; });
+    pump_events();
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(Frame_Commands, ANewOpenUrlTakesThePlaceOfALookupStillRunning)
+{
+    Body_Pacing stall;
+    stall.stall_after_first_piece = true;
+    service.pace_responses("/feeds/api/videos", stall);
+    const std::string first = "http://www.youtube.com/watch?v=" + service.video_ids().at(0);
+    wxTEST_DIALOG(frame->open_url(), Type_Text(first));
+    ASSERT_TRUE(pump_until([&] { return !service.requests().empty(); }));
+
+    service.clear_hooks();
+    const std::string second = "http://www.youtube.com/watch?v=" + service.video_ids().at(1);
+    wxTEST_DIALOG(frame->open_url(), Type_Text(second));
+    ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
+    pump_events();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].video_url, second);
+    EXPECT_FALSE(played[0].title.empty());
 }
 
 TEST_F(Frame_Commands, OpenUrlWithoutLookup)

@@ -2,7 +2,10 @@
 #include "tests/client/recording_listener.h"
 #include "tests/client/service_fixture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,12 +16,12 @@ namespace {
 
 using Client_Thread = Service_Test;
 using Clock = std::chrono::steady_clock;
+using Calls = std::vector<std::string>;
 
-// Posts until the worker, finishing its last request, takes the new one.
-bool post_when_idle(const std::function<bool()>& post)
+bool wait_until(const std::function<bool()>& done)
 {
-    auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!post()) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!done()) {
         if (Clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -39,10 +42,11 @@ TEST_F(Client_Thread, RunsRequestPostedAtOnce)
     EXPECT_EQ(targets(), std::vector<std::string>{
                              "/feeds/api/standardfeeds/most_popular?start-index=1&format=5&max-results=50"});
 
-    ASSERT_TRUE(post_when_idle([&] { return worker.request_user_videos(listener.entries()[0].author_name, 51); }));
+    ASSERT_TRUE(worker.request_user_videos(listener.entries()[0].author_name, 51));
     ASSERT_TRUE(listener.wait_for_finished(2));
-    ASSERT_TRUE(post_when_idle([&] { return worker.request_search("x y", 1, ORDER_RATING); }));
+    ASSERT_TRUE(worker.request_search("x y", 1, ORDER_RATING));
     ASSERT_TRUE(listener.wait_for_finished(3));
+    EXPECT_EQ(worker.last_request_number(), 3u);
     std::vector<std::string> seen = targets();
     ASSERT_EQ(seen.size(), 3u);
     const std::string uploads_end = "/uploads?start-index=51&max-results=50";
@@ -51,42 +55,119 @@ TEST_F(Client_Thread, RunsRequestPostedAtOnce)
     EXPECT_EQ(seen[2], "/feeds/api/videos?vq=x%20y&start-index=1&orderby=rating&format=5&max-results=50");
 }
 
-TEST_F(Client_Thread, RefusesPostingsWhileBusy)
-{
-    Body_Pacing stall;
-    stall.stall_after_first_piece = true;
-    service.pace_responses("/feeds/api/videos", stall);
-    Recording_Listener listener;
-    YouTube_Client_Thread worker(&listener);
-    ASSERT_TRUE(worker.request_search("", 1, 3));
-    ASSERT_TRUE(listener.wait_for_calls(4)); // the search is under way
-    EXPECT_FALSE(worker.request_search("other", 1, 3));
-    EXPECT_FALSE(worker.request_standard_feed("top_rated", 1));
-    EXPECT_FALSE(worker.request_user_videos("someone", 1));
-    EXPECT_FALSE(worker.request_login("a@example", "password"));
+// Notes, on note_number(), the number of the request being run. `worker`
+// is set before the first posting.
+struct Numbered_Listener : Recording_Listener {
+    std::vector<unsigned> finished_numbers() const
+    {
+        std::lock_guard<std::mutex> lock(numbers_mutex);
+        return numbers;
+    }
+    void note_number()
+    {
+        std::lock_guard<std::mutex> lock(numbers_mutex);
+        numbers.push_back(worker->running_request_number());
+    }
+    const YouTube_Client_Thread* worker = nullptr;
+    mutable std::mutex numbers_mutex;
+    std::vector<unsigned> numbers;
+};
 
-    // Stopping the service ends the stalled search; the refused postings
-    // were never run and the running search kept its arguments.
-    service.stop();
-    ASSERT_TRUE(listener.wait_for_finished());
-    std::vector<std::string> seen = targets();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50");
+// A worker whose first request, a search, stalls at the service.
+class Stalled_Search : public Service_Test {
+protected:
+    void SetUp() override
+    {
+        Service_Test::SetUp();
+        Body_Pacing stall;
+        stall.stall_after_first_piece = true;
+        service.pace_responses("/feeds/api/videos", stall);
+        worker = std::make_unique<YouTube_Client_Thread>(&listener);
+        listener.worker = worker.get();
+    }
+    void TearDown() override
+    {
+        worker.reset();
+        Service_Test::TearDown();
+    }
+
+    void start_search()
+    {
+        ASSERT_TRUE(worker->request_search("", 1, 3));
+        ASSERT_TRUE(listener.wait_for_calls(4)); // the search is under way
+    }
+
+    Numbered_Listener listener;
+    std::unique_ptr<YouTube_Client_Thread> worker;
+};
+
+TEST_F(Stalled_Search, ANewPostingStopsTheRunningRequestAndRunsInstead)
+{
+    listener.finished_hook = [&] { listener.note_number(); };
+    start_search();
+
+    // Without the stop the search would wait for the transfer's time limit.
+    ASSERT_TRUE(worker->request_standard_feed("top_rated", 51));
+    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
+    Calls calls = listener.calls();
+    const auto search_end = std::find(calls.begin(), calls.end(), "finished 1");
+    ASSERT_NE(search_end, calls.end()) << "the stopped search ends as failed";
+    ASSERT_NE(search_end + 1, calls.end());
+    EXPECT_EQ(*(search_end + 1), "status Get Feed....");
+    EXPECT_EQ(calls.back(), "finished 0");
+    EXPECT_EQ(listener.finished_numbers(), (std::vector<unsigned>{1, 2}));
+    EXPECT_EQ(targets(), (std::vector<std::string>{
+                             "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50",
+                             "/feeds/api/standardfeeds/top_rated?start-index=51&format=5&max-results=50"}));
 }
 
-TEST_F(Client_Thread, PostingFromTheListenerIsRefused)
+TEST_F(Stalled_Search, APendingRequestIsReplacedUnrun)
+{
+    // The stopped search's end waits until both later postings are made,
+    // so that the first of them is still pending when the second comes.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool both_posted = false;
+    listener.finished_hook = [&] {
+        listener.note_number();
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return both_posted; });
+    };
+    start_search();
+    ASSERT_TRUE(worker->request_user_videos("never-run", 1));
+    ASSERT_TRUE(worker->request_standard_feed("most_viewed", 1));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        both_posted = true;
+    }
+    changed.notify_all();
+
+    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
+    EXPECT_EQ(listener.finished_numbers(), (std::vector<unsigned>{1, 3}));
+    EXPECT_EQ(worker->last_request_number(), 3u);
+    EXPECT_EQ(targets(), (std::vector<std::string>{
+                             "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50",
+                             "/feeds/api/standardfeeds/most_viewed?start-index=1&format=5&max-results=50"}));
+}
+
+TEST_F(Client_Thread, APostingFromTheListenerRunsNext)
 {
     Recording_Listener listener;
     YouTube_Client_Thread worker(&listener);
     std::vector<bool> accepted;
-    listener.finished_hook = [&] { accepted.push_back(worker.request_standard_feed("top_rated", 1)); };
+    listener.finished_hook = [&] {
+        if (accepted.empty())
+            accepted.push_back(worker.request_standard_feed("top_rated", 1));
+    };
     ASSERT_TRUE(worker.request_search("", 1, 3));
-    ASSERT_TRUE(listener.wait_for_finished());
-    // Once the worker is idle again a posting is accepted.
-    ASSERT_TRUE(post_when_idle([&] { return worker.request_search("", 51, 3); }));
     ASSERT_TRUE(listener.wait_for_finished(2));
     listener.finished_hook = nullptr;
-    EXPECT_EQ(accepted, (std::vector<bool>{false, false}));
+    EXPECT_EQ(accepted, std::vector<bool>{true});
+    Calls calls = listener.calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 0"), 2) << "neither was stopped";
+    EXPECT_EQ(targets(), (std::vector<std::string>{
+                             "/feeds/api/videos?vq=&start-index=1&format=5&max-results=50",
+                             "/feeds/api/standardfeeds/top_rated?start-index=1&format=5&max-results=50"}));
 }
 
 TEST_F(Client_Thread, DestroyingIdleWorkerRunsNothing)
@@ -160,7 +241,7 @@ TEST(Client_Thread_Stop, DestroyingWorkerEndsStalledRequest)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     set_client_settings(Client_Settings());
     EXPECT_EQ(listener.calls(), (std::vector<std::string>{"status Get Feed....", "entry first",
-                                                          "finished 0"}));
+                                                          "finished 1"}));
 }
 
 TEST_F(Client_Thread, LoginRunsOnTheWorker)
@@ -168,8 +249,10 @@ TEST_F(Client_Thread, LoginRunsOnTheWorker)
     Recording_Listener listener;
     YouTube_Client_Thread worker(&listener);
     ASSERT_TRUE(worker.request_login(Stand_In_Service::account_email, Stand_In_Service::account_password));
-    // The login tells no listener: the next posting shows when it has ended.
-    ASSERT_TRUE(post_when_idle([&] { return worker.request_standard_feed("top_rated", 1); }));
+    // The login tells no listener; once the service has it, the next
+    // posting may take its place.
+    ASSERT_TRUE(wait_until([&] { return !service.requests().empty(); }));
+    ASSERT_TRUE(worker.request_standard_feed("top_rated", 1));
     ASSERT_TRUE(listener.wait_for_finished());
     std::vector<Logged_Request> seen = service.requests();
     ASSERT_EQ(seen.size(), 2u);

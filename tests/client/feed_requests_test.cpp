@@ -74,7 +74,8 @@ TEST_F(Feed_Requests, AsksForTheFeedAddresses)
         Calls calls = listener.calls();
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls.front(), c.kind == SEARCH ? "status Search...." : "status Get Feed....");
-        EXPECT_EQ(calls.back(), "finished 0");
+        // The service knows none of these users.
+        EXPECT_EQ(calls.back(), c.kind == UPLOADS ? "finished 1" : "finished 0");
     }
 }
 
@@ -128,11 +129,11 @@ TEST_F(Feed_Requests, NewClientGivesZeroTotalWithoutTotalElement)
     EXPECT_EQ(total, 0);
 }
 
-TEST_F(Feed_Requests, FailedRequestsGiveOnlyStatusAndFinished)
+TEST_F(Feed_Requests, FailedRequestsGiveOnlyStatusAndFinishedAsFailed)
 {
     YouTube_Client client;
-    const Calls search_calls = {"status Search....", "finished 0"};
-    const Calls feed_calls = {"status Get Feed....", "finished 0"};
+    const Calls search_calls = {"status Search....", "finished 1"};
+    const Calls feed_calls = {"status Get Feed....", "finished 1"};
 
     // An error answer is a failure and its body is not parsed.
     service.fail_responses("/feeds/api/videos", 500);
@@ -191,14 +192,15 @@ TEST_F(Feed_Requests, EntriesArriveBeforeTheDocumentEndsAndStopEndsTransfer)
     ASSERT_TRUE(listener.wait_for_calls(4)); // status, total, start, first entry
     Calls early = listener.calls();
     EXPECT_EQ(early[3].rfind("entry ", 0), 0u);
-    EXPECT_EQ(std::count(early.begin(), early.end(), "finished 0"), 0);
+    for (const std::string& call : early)
+        EXPECT_NE(call.rfind("finished", 0), 0u) << "the request has not ended";
 
     stop = true;
     ASSERT_EQ(request.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_FALSE(request.get());
     Calls calls = listener.calls();
-    EXPECT_EQ(calls.back(), "finished 0");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 0"), 1);
+    EXPECT_EQ(calls.back(), "finished 1"); // a stopped request failed
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 1"), 1);
 }
 
 std::string fetch_body(const std::string& url)
@@ -237,7 +239,7 @@ TEST_F(Feed_Requests, DocumentCutInsideThirdEntryHandsOverTwo)
     EXPECT_EQ(calls[0], "status Get Feed....");
     EXPECT_EQ(calls[3].rfind("entry ", 0), 0u);
     EXPECT_EQ(calls[4].rfind("entry ", 0), 0u);
-    EXPECT_EQ(calls[5], "finished 0");
+    EXPECT_EQ(calls[5], "finished 1");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/os/paths.h"
 #include "panes/bookmarks/corvid_db.h"
 #include "panes/video_box/video_box_panel.h"
+#include "panes/video_list/video_list_canvas.h"
+#include "panes/video_list/video_list_panel.h"
 #include "service/stand_in_service.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/file_size_limit.h"
@@ -11,10 +13,13 @@
 #include "tests/support/temp_dir.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
-#include <wx/aui/framemanager.h>
 #include <string>
 #include <vector>
+#include <wx/aui/framemanager.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/treectrl.h>
@@ -217,42 +222,168 @@ TEST_F(Video_Box, OnlyFeedNodesStartRequests)
 
 TEST_F(Video_Box, ResultsCarryTheirPage)
 {
-    // The worker takes the next request once it has ended the last one.
-    ASSERT_TRUE(pump_until([&] { return pane->search_videos("ice & snow", 51, ORDER_RATING); }));
+    ASSERT_TRUE(pane->search_videos("ice & snow", 51, ORDER_RATING));
     expect_shown(0, {"Searching Video: ice & snow", {}, 0, 0});
     ASSERT_TRUE(wait_for_results(2));
     EXPECT_EQ(shown[1].title, "Search Result:");
     EXPECT_EQ(shown[1].page, 1);
 
-    pump_until([&] { return pane->search_author("nobody at all", 101); });
+    ASSERT_TRUE(pane->search_author("nobody at all", 101));
     expect_shown(2, {"Searching Author: nobody at all", {}, 0, 0});
     ASSERT_TRUE(wait_for_results(4));
-    // The service knows no such author: nothing arrives, and the page
-    // stays that of the last start index reported.
-    expect_shown(3, {"Search Result:", {}, 1, 0});
+    // The service knows no such author and says so: the list says the
+    // request failed; the page stays that of the last start index reported.
+    expect_shown(3, {"Searching Author: nobody at all failed", {}, 1, 0});
 }
 
-TEST_F(Video_Box, ARequestWhileOneRunsIsRefusedAndChangesNothing)
+TEST_F(Video_Box, AFailedRequestSaysSo)
 {
-    Body_Pacing slow;
-    slow.piece_size = 8192;
-    slow.pause = std::chrono::milliseconds(150);
-    service.pace_responses("/feeds/api/standardfeeds", slow);
+    enum Fault { ERROR_STATUS, CUT_OFF, DEAD_SERVICE };
+    struct Case {
+        Fault fault;
+        const char* path; // the requests the fault hits
+        std::function<void(Video_Box_Panel&)> request;
+        std::string failure_line;
+    };
+    const Case cases[] = {
+        {ERROR_STATUS, "/feeds/api/standardfeeds",
+         [](Video_Box_Panel& p) { p.get_standard_feed("top_rated", 1); },
+         "Getting Feed: top_rated failed"},
+        {ERROR_STATUS, "/feeds/api/videos",
+         [](Video_Box_Panel& p) { p.search_videos("cats", 1, ORDER_VIEW_COUNT); },
+         "Searching Video: cats failed"},
+        {CUT_OFF, "/feeds/api/standardfeeds",
+         [](Video_Box_Panel& p) { p.get_standard_feed("most_viewed", 51); },
+         "Getting Feed: most_viewed failed"},
+        {CUT_OFF, "/feeds/api/videos",
+         [](Video_Box_Panel& p) { p.search_videos("", 1, ORDER_RATING); },
+         "Searching Video:  failed"},
+        {DEAD_SERVICE, "", [](Video_Box_Panel& p) { p.search_author("someone", 1); },
+         "Searching Author: someone failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure_line);
+        shown.clear();
+        service.clear_hooks();
+        if (c.fault == ERROR_STATUS) {
+            service.fail_responses(c.path, 503);
+        } else if (c.fault == CUT_OFF) {
+            Body_Pacing cut;
+            cut.cut_after_bytes = 3000; // among the first entries
+            service.pace_responses(c.path, cut);
+        } else {
+            service.stop();
+        }
+        c.request(*pane);
+        ASSERT_TRUE(wait_for_results(2));
+        EXPECT_EQ(shown[1].title, c.failure_line);
+    }
+}
+
+TEST_F(Video_Box, RepeatingARequestAsksForItsNextPage)
+{
+    pane->repeat_request(51); // nothing to repeat yet
+    pump_events();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(service.requests().empty());
+
+    YouTube_Client client;
+    std::vector<Video_Entry> entries;
+    int total = 0;
+    ASSERT_TRUE(client.get_standard_feed("top_rated", 1, entries, total));
+    ASSERT_FALSE(entries.empty());
+    const std::string author = entries[0].author_name;
+
+    struct Case {
+        std::function<void()> request;
+        std::string title;
+        std::string repeated_target; // how the repeated request's address starts
+    };
+    const Case cases[] = {
+        {[&] { pane->get_standard_feed("most_viewed", 1); }, "Getting Feed: most_viewed",
+         "/feeds/api/standardfeeds/most_viewed?start-index=51&"},
+        {[&] { pane->search_author(author, 1); }, "Searching Author: " + author, "/feeds/api/users/"},
+        {[&] { pane->search_videos("a", 1, ORDER_RATING); }, "Searching Video: a",
+         "/feeds/api/videos?vq=a&start-index=51&orderby=rating&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        shown.clear();
+        c.request();
+        ASSERT_TRUE(wait_for_results(2));
+        service.clear_requests();
+        pane->repeat_request(51);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[2].title, c.title);
+        ASSERT_TRUE(wait_for_results(4));
+        EXPECT_EQ(shown[3].title, "Search Result:");
+        const std::vector<Logged_Request> seen = service.requests();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].target.rfind(c.repeated_target, 0), 0u) << seen[0].target;
+        EXPECT_NE(seen[0].target.find("start-index=51&"), std::string::npos) << seen[0].target;
+    }
+}
+
+TEST_F(Video_Box, TheNextPageButtonPagesAStandardFeed)
+{
+    // The frame's own result list this time.
+    Video_List_Panel* list = frame->get_video_list_panel();
+    frame->pane_targets().show_results = [list](const std::string& title,
+                                                const std::vector<Video_Entry>& results, int page,
+                                                int total) { list->show_results(title, results, page, total); };
+    tree->SelectItem(feed(2));
+    wxComboBox* pages = list->get_page_combo();
+    ASSERT_TRUE(pump_until([&] { return pages->GetCount() > 0; }, std::chrono::seconds(30)));
+    EXPECT_EQ(pages->GetSelection(), 0);
+    service.clear_requests();
+
+    wxButton* next = nullptr;
+    for (wxWindow* child : list->GetChildren()) {
+        auto* button = dynamic_cast<wxButton*>(child);
+        if (button && button->GetLabel() == wxASCII_STR(">"))
+            next = button;
+    }
+    ASSERT_TRUE(next);
+    wxCommandEvent click(wxEVT_BUTTON, next->GetId());
+    click.SetEventObject(next);
+    next->ProcessWindowEvent(click);
+    EXPECT_EQ(list->get_canvas()->get_title(), "Getting Feed: most_viewed");
+    ASSERT_TRUE(pump_until([&] { return pages->GetSelection() == 1; }, std::chrono::seconds(30)));
+    EXPECT_EQ(list->get_canvas()->get_title(), "Search Result:");
+    const std::vector<Logged_Request> seen = service.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target.rfind("/feeds/api/standardfeeds/most_viewed?start-index=51&", 0), 0u)
+        << seen[0].target;
+}
+
+TEST_F(Video_Box, ANewRequestTakesThePlaceOfTheRunningOne)
+{
+    Body_Pacing stall;
+    stall.stall_after_first_piece = true;
+    service.pace_responses("/feeds/api/standardfeeds/top_favorites", stall);
 
     tree->SelectItem(feed(1));
-    EXPECT_FALSE(pane->search_videos("refused", 1, ORDER_VIEW_COUNT));
-    EXPECT_FALSE(pane->search_author("refused", 1));
-    pane->get_standard_feed("most_recent", 1);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(pump_until([&] { return !service.requests().empty(); }));
+    // Clicked while the stalled feed runs: each runs in the place of the last.
+    tree->SelectItem(feed(0));
+    EXPECT_TRUE(pane->search_videos("cats", 1, ORDER_VIEW_COUNT));
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].title, "Getting Feed: top_favorites");
+    EXPECT_EQ(shown[1].title, "Getting Feed: top_rated");
+    EXPECT_EQ(shown[2].title, "Searching Video: cats");
 
-    ASSERT_TRUE(wait_for_results(2));
+    // Without the stop, the stalled feed would hold the worker until the
+    // transfer's time limit.
+    ASSERT_TRUE(pump_until([&] { return shown.size() >= 4; }, std::chrono::seconds(20)));
     service.clear_hooks();
-    expect_shown(1, feed_from_service("top_favorites", 1));
-    EXPECT_FALSE(shown[1].urls.empty());
+    YouTube_Client client;
+    std::vector<Video_Entry> cats;
+    int total = 0;
+    ASSERT_TRUE(client.search_videos("cats", 1, ORDER_VIEW_COUNT, cats, total));
+    expect_shown(3, {"Search Result:", urls_of(cats), 0, total});
+    // What the replaced requests posted came before, and was dropped.
     pump_events();
-    EXPECT_EQ(shown.size(), 2u);
-    EXPECT_EQ(service.requests().size(), 2u); // the pane's request and ours
+    EXPECT_EQ(shown.size(), 4u);
 }
 
 TEST_F(Video_Box, ActivatingAVideoBookmarkPlaysIt)

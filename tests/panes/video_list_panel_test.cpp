@@ -40,6 +40,9 @@ protected:
         frame->pane_targets().search_author = [this](const std::string& author, int start) {
             searches.push_back("author " + author + " " + std::to_string(start));
         };
+        frame->pane_targets().repeat_request = [this](int start) {
+            searches.push_back("repeat " + std::to_string(start));
+        };
         pane = frame->get_video_list_panel();
         ASSERT_TRUE(pane);
     }
@@ -194,13 +197,10 @@ TEST_F(Video_List, ThePageChooserListsThePagesOfTheTotal)
     }
 }
 
-TEST_F(Video_List, PagingRepeatsTheLastSearchAtThePageStart)
+TEST_F(Video_List, PagingRepeatsTheShownRequestAtThePageStart)
 {
-    choose(pane->get_sort_combo(), 2);
     search("cats");
     show_total(120);
-    // A changed sort order waits for the next Search click.
-    choose(pane->get_sort_combo(), 1);
     searches.clear();
 
     click(">");
@@ -210,25 +210,23 @@ TEST_F(Video_List, PagingRepeatsTheLastSearchAtThePageStart)
     choose(pane->get_page_combo(), 2);
     choose(pane->get_page_combo(), 0);
     click("<"); // on the first page: nothing
-    EXPECT_EQ(searches, (std::vector<std::string>{"videos cats 51 2", "videos cats 101 2", "videos cats 51 2",
-                                                  "videos cats 101 2", "videos cats 1 2"}));
+    EXPECT_EQ(searches, (std::vector<std::string>{"repeat 51", "repeat 101", "repeat 51", "repeat 101",
+                                                  "repeat 1"}));
     EXPECT_EQ(pane->get_page_combo()->GetSelection(), 0);
 }
 
-TEST_F(Video_List, PagingWithoutPagesOrSearch)
+TEST_F(Video_List, PagingWithoutPages)
 {
-    // No pages: the buttons do nothing.
     show_total(0);
     click(">");
     click("<");
     EXPECT_TRUE(searches.empty());
 
-    // Pages of a list this pane did not search (a feed): the last search
-    // from here, none yet, is what pages on.
+    // With nothing selected, ">" goes to the first page.
     show_total(120);
     pane->get_page_combo()->SetSelection(wxNOT_FOUND);
     click(">");
-    EXPECT_EQ(searches, std::vector<std::string>{"videos  1 0"});
+    EXPECT_EQ(searches, std::vector<std::string>{"repeat 1"});
     EXPECT_EQ(pane->get_page_combo()->GetSelection(), 0);
 }
 
