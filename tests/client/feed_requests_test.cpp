@@ -257,8 +257,8 @@ TEST_F(Feed_Requests, AFeedWithoutEndFailsAndKeepsOnlyAPage)
         EXPECT_FALSE(run_request(client, kind, kind == STANDARD_FEED ? "top_rated" : "", 1, 3, &listener));
         EXPECT_EQ(listener.entries().size(), 50u);
         const Calls calls = listener.calls();
-        EXPECT_EQ(calls.back(), "finished 0");
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 0"), 1);
+        EXPECT_EQ(calls.back(), "finished 1");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "finished 1"), 1);
     }
     std::vector<Video_Entry> results;
     int total = -7;
