@@ -4,6 +4,7 @@
 #include "app/startup_environment.h"
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
+#include "app/updater/update_checker.h"
 #include "panes/download/video_download_panel.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_panel.h"
@@ -159,13 +160,15 @@ void Corvid_Frame::on_idle(wxIdleEvent&)
 }
 
 // Stops the long-running work before the windows go: downloads first (the
-// list is saved), then the players. The close is never vetoed.
+// list is saved), then the players, and the update check. The close is
+// never vetoed.
 void Corvid_Frame::on_close(wxCloseEvent& event)
 {
     if (targets.shut_down_downloads)
         targets.shut_down_downloads();
     if (targets.stop_players)
         targets.stop_players();
+    stop_shared_update_checker();
     event.Skip();
 }
 

@@ -3,6 +3,7 @@
 #include "app/corvid_frame.h"
 
 #include "app/service_address.h"
+#include "app/updater/updater_frame.h"
 #include "client/video_entry.h"
 #include "client/youtube_client.h"
 #include "core/text/toolkit_text.h"
@@ -112,7 +113,11 @@ void Corvid_Frame::open_file()
     play_video(video);
 }
 
-// The update window comes with the updater; until then there is nothing to show.
+// One update window at a time: made by the first request, shown again as
+// it was by later ones.
 void Corvid_Frame::check_update()
 {
+    if (!updater_frame)
+        updater_frame = new Updater_Frame(this);
+    updater_frame->Show(true);
 }
