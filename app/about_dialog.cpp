@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include "app/built_in_version.h"
 #include "app/platform_name.h"
 
 #include <wx/button.h>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const char* const product_version = "0.5.0";
-
 wxString name(const char* text)
 {
     return wxString::FromUTF8(text);
@@ -20,7 +19,7 @@ wxString name(const char* text)
 
 wxString license_text()
 {
-    return wxString::Format(_("Corvid %s for %s\n\n"), name(product_version),
+    return wxString::Format(_("Corvid %s for %s\n\n"), name(BUILT_IN_VERSION),
                             name(CORVID_PLATFORM_NAME)) +
            _("Build Date: Oct  3 2008\n\n") +
            _("Corvid is made by Quillon.\n");

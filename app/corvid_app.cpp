@@ -3,6 +3,7 @@
 #include "app/corvid_frame.h"
 #include "app/native_window.h"
 #include "app/startup_environment.h"
+#include "app/updater/update_settings.h"
 #include "client/client_settings.h"
 #include "core/os/instance.h"
 #include "core/os/network.h"
@@ -65,6 +66,7 @@ void Corvid_App::init_environment()
 {
     init_network();
     load_client_settings(); // fixed before the first worker thread starts
+    load_update_settings();
     install_dir = read_install_dir();
     derive_home_directory();
 }

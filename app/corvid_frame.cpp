@@ -5,6 +5,7 @@
 #include "app/toolbar/toolbar_panel.h"
 #include "app/toolbar/toolbar_tools.h"
 #include "app/video_lookup.h"
+#include "app/updater/update_checker.h"
 #include "panes/download/video_download_panel.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_panel.h"
@@ -162,7 +163,8 @@ void Corvid_Frame::on_idle(wxIdleEvent&)
 }
 
 // Stops the long-running work before the windows go: Open URL's lookup,
-// downloads (the list is saved), then the players. The close is never vetoed.
+// downloads (the list is saved), then the players, and the update check.
+// The close is never vetoed.
 void Corvid_Frame::on_close(wxCloseEvent& event)
 {
     stop_url_lookup();
@@ -170,6 +172,7 @@ void Corvid_Frame::on_close(wxCloseEvent& event)
         targets.shut_down_downloads();
     if (targets.stop_players)
         targets.stop_players();
+    stop_shared_update_checker();
     event.Skip();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/service_address.h"
 #include "app/video_lookup.h"
+#include "app/updater/updater_frame.h"
 #include "client/video_entry.h"
 #include "core/text/toolkit_text.h"
 
@@ -137,7 +138,11 @@ void Corvid_Frame::open_file()
     play_video(video);
 }
 
-// The update window comes with the updater; until then there is nothing to show.
+// One update window at a time: made by the first request, shown again as
+// it was by later ones.
 void Corvid_Frame::check_update()
 {
+    if (!updater_frame)
+        updater_frame = new Updater_Frame(this);
+    updater_frame->Show(true);
 }

@@ -34,6 +34,7 @@ void load_client_settings()
     read_environment("CORVID_ACCOUNT_HOST", loaded.ACCOUNT_HOST, true);
     read_environment("CORVID_DEVELOPER_KEY", loaded.DEVELOPER_KEY, false);
     read_environment("CORVID_CLIENT_ID", loaded.CLIENT_ID, false);
+    read_environment("CORVID_CA_FILE", loaded.CA_FILE, false);
     settings() = loaded;
 }
 

@@ -17,13 +17,17 @@ struct Client_Settings {
     // stand-in account host speaks plain HTTP, sets "http" here, in code:
     // no environment variable or file reaches it.
     std::string ACCOUNT_SCHEME = "https";
+    // A file of certificates that https transfers trust besides the
+    // system's, for a host with a certificate of its own (the stand-in
+    // service's); empty means none. Verification itself stays on.
+    std::string CA_FILE;
 };
 
 // The settings in force: the defaults until one of the calls below.
 const Client_Settings& client_settings();
 
 // Reads CORVID_FEED_HOST, CORVID_WEB_HOST, CORVID_ACCOUNT_HOST,
-// CORVID_DEVELOPER_KEY and CORVID_CLIENT_ID over the defaults (an unset or
+// CORVID_DEVELOPER_KEY, CORVID_CLIENT_ID and CORVID_CA_FILE over the defaults (an unset or
 // empty host keeps its default). Call once on the main thread before any
 // thread starts.
 void load_client_settings();

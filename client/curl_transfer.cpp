@@ -1,5 +1,7 @@
 #include "client/curl_transfer.h"
 
+#include "client/client_settings.h"
+
 namespace {
 
 int on_transfer_progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -23,6 +25,9 @@ Curl_Easy open_transfer(const std::string& url, const std::atomic<bool>* stop,
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string& certificates = client_settings().CA_FILE;
+    if (!certificates.empty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, certificates.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);

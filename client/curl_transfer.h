@@ -13,7 +13,8 @@ struct Curl_Easy_Cleanup {
 using Curl_Easy = std::unique_ptr<CURL, Curl_Easy_Cleanup>;
 
 // A handle for `url`: redirects followed (at most 10, only to
-// `redirect_protocols`), http and https only, certificates verified, no
+// `redirect_protocols`), http and https only, certificates verified (the
+// settings' CA_FILE trusted as well as the system's), no
 // signals, 30 s to connect, ended after 60 s below 1 byte/s, and ended at
 // its next progress report once `*stop` (when given) turns true. Null when
 // no handle can be had.

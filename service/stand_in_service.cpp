@@ -10,9 +10,11 @@
 #include "service/service_routes.h"
 #include "service/stop_signal.h"
 #include "service/test_hooks.h"
+#include "service/update_files.h"
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <httplib.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -24,19 +26,27 @@ namespace {
 // Enough for the clients' parallel transfers and some stalled bodies.
 constexpr size_t worker_count = 32;
 
-class Stoppable_Server : public httplib::Server {
+// A plain or a TLS server.
+template <typename Server> class Stoppable_Server : public Server {
 public:
+    using Server::Server;
+
     // Closes the listening socket, which ends the accept loop. Unlike
     // Server::stop this also holds when the loop has not started yet.
     void stop_listening()
     {
-        socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
+        socket_t socket = this->svr_sock_.exchange(INVALID_SOCKET);
         if (socket != INVALID_SOCKET) {
             ::shutdown(socket, SHUT_RDWR);
             ::close(socket);
         }
     }
 };
+
+template <typename Server> std::function<void()> listening_stopper(Stoppable_Server<Server>* server)
+{
+    return [server] { server->stop_listening(); };
+}
 
 // A peer that hangs up must not end the process. Threads the caller makes
 // after this inherit the mask, so the workers are covered too.
@@ -52,22 +62,27 @@ void block_broken_pipe_signal()
 
 struct Stand_In_Service::Impl {
     explicit Impl(const std::string& media_dir)
-        : media(media_dir.empty() ? std::string(CORVID_SERVICE_MEDIA_DIR) : media_dir)
+        : media(media_dir.empty() ? std::string(CORVID_SERVICE_MEDIA_DIR) : media_dir),
+          update(CORVID_SERVICE_INSTALLER)
     {
     }
 
+    bool start(const std::string& address, int port, const Service_Tls* tls);
     std::string own_host() const;
+    Service_Reply answer(const Service_Request& request) const;
     void handle(const httplib::Request& http, httplib::Response& response);
     void send(Service_Reply reply, const std::string& path, httplib::Response& response);
 
     const Catalogue catalogue;
     const Media_Store media;
     Test_Hooks hooks;
+    Update_Files update;
     Generated_Videos generated;
     Hostile_Bodies hostile;
     Request_Log log;
     Stop_Signal stop_signal;
-    std::unique_ptr<Stoppable_Server> server;
+    std::unique_ptr<httplib::Server> server;
+    std::function<void()> stop_listening;
     std::thread listener;
     std::string address;
     std::atomic<int> port{0};
@@ -104,8 +119,18 @@ void Stand_In_Service::Impl::handle(const httplib::Request& http, httplib::Respo
     if (!failure && (generated.answer(catalogue, request, response, stop_signal) ||
                      hostile.answer(catalogue, request, response, stop_signal)))
         return;
-    send(failure ? text_reply(failure, "Failed on request") : answer_request(catalogue, media, request),
-         request.path, response);
+    send(failure ? text_reply(failure, "Failed on request") : answer(request), request.path, response);
+}
+
+Service_Reply Stand_In_Service::Impl::answer(const Service_Request& request) const
+{
+    const std::string location = hooks.redirect_for(request.path);
+    if (!location.empty())
+        return redirect_reply(location);
+    Service_Reply reply;
+    if (update.answer(request, reply))
+        return reply;
+    return answer_request(catalogue, media, request);
 }
 
 void Stand_In_Service::Impl::send(Service_Reply reply, const std::string& path,
@@ -136,37 +161,62 @@ Stand_In_Service::~Stand_In_Service()
 
 bool Stand_In_Service::start(const std::string& address, int port)
 {
-    if (impl->server)
+    return impl->start(address, port, nullptr);
+}
+
+bool Stand_In_Service::start(const std::string& address, int port, const Service_Tls& tls)
+{
+    return impl->start(address, port, &tls);
+}
+
+bool Stand_In_Service::Impl::start(const std::string& listen_address, int listen_port,
+                                   const Service_Tls* tls)
+{
+    if (server)
         return false;
-    auto server = std::make_unique<Stoppable_Server>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(worker_count); };
+    std::unique_ptr<httplib::Server> made;
+    if (tls) {
+        auto secure = std::make_unique<Stoppable_Server<httplib::SSLServer>>(
+            tls->certificate_file.c_str(), tls->key_file.c_str());
+        if (!secure->is_valid())
+            return false;
+        stop_listening = listening_stopper(secure.get());
+        made = std::move(secure);
+    } else {
+        auto plain = std::make_unique<Stoppable_Server<httplib::Server>>();
+        stop_listening = listening_stopper(plain.get());
+        made = std::move(plain);
+    }
+    httplib::Server& listener_server = *made;
+    listener_server.new_task_queue = [] { return new httplib::ThreadPool(worker_count); };
     // An idle kept-alive connection holds a worker until this runs out, and
     // stop() waits for the workers.
-    server->set_keep_alive_timeout(1);
+    listener_server.set_keep_alive_timeout(1);
     // The library's default adds SO_REUSEPORT, with which a second service
     // could share a port that is taken.
-    server->set_socket_options([](socket_t socket) {
+    listener_server.set_socket_options([](socket_t socket) {
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    auto handler = [impl = impl.get()](const httplib::Request& request, httplib::Response& response) {
-        impl->handle(request, response);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
     };
     const char any_path[] = "[\\s\\S]*";
-    server->Get(any_path, handler);
-    server->Post(any_path, handler);
+    listener_server.Get(any_path, handler);
+    listener_server.Post(any_path, handler);
 
-    int bound = port == 0 ? server->bind_to_any_port(address)
-                          : (server->bind_to_port(address, port) ? port : -1);
+    int bound = listen_port == 0
+                    ? listener_server.bind_to_any_port(listen_address)
+                    : (listener_server.bind_to_port(listen_address, listen_port) ? listen_port : -1);
     if (bound <= 0)
         return false;
-    impl->address = address;
-    impl->port = bound;
-    impl->stop_signal.reset();
-    impl->server = std::move(server);
-    impl->listener = std::thread([server = impl->server.get()] {
+    address = listen_address;
+    port = bound;
+    stop_signal.reset();
+    server = std::move(made);
+    listener = std::thread([running = server.get()] {
         block_broken_pipe_signal();
-        server->listen_after_bind();
+        running->listen_after_bind();
     });
     return true;
 }
@@ -176,7 +226,7 @@ void Stand_In_Service::stop()
     if (!impl->server)
         return;
     impl->stop_signal.raise();
-    impl->server->stop_listening();
+    impl->stop_listening();
     impl->listener.join();
     impl->server.reset();
     impl->port = 0;
@@ -227,11 +277,39 @@ std::string Stand_In_Service::hls_playlist(const std::string& host)
     return Hostile_Bodies::hls_playlist(host);
 }
 
+void Stand_In_Service::redirect_responses(const std::string& path_prefix,
+                                          const std::string& location)
+{
+    impl->hooks.redirect(path_prefix, location);
+}
+
+void Stand_In_Service::set_update_description(const std::string& document)
+{
+    impl->update.set_description(document);
+}
+
+void Stand_In_Service::set_installer(const std::string& bytes)
+{
+    impl->update.set_installer(bytes);
+}
+
+std::string Stand_In_Service::installer_path()
+{
+    return Update_Files::INSTALLER_PATH;
+}
+
+Service_Tls Stand_In_Service::build_certificate(const std::string& name)
+{
+    const std::string base = std::string(CORVID_SERVICE_TLS_DIR) + "/" + name;
+    return {base + ".pem", base + ".key"};
+}
+
 void Stand_In_Service::clear_hooks()
 {
     impl->hooks.clear();
     impl->generated.clear();
     impl->hostile.clear();
+    impl->update.clear();
 }
 
 std::vector<std::string> Stand_In_Service::video_ids() const

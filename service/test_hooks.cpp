@@ -21,11 +21,18 @@ void Test_Hooks::fail(const std::string& path_prefix, int status)
     failures.push_back({path_prefix, status});
 }
 
+void Test_Hooks::redirect(const std::string& path_prefix, const std::string& location)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    redirects.push_back({path_prefix, location});
+}
+
 void Test_Hooks::clear()
 {
     std::lock_guard<std::mutex> lock(mutex);
     pacings.clear();
     failures.clear();
+    redirects.clear();
 }
 
 std::optional<Body_Pacing> Test_Hooks::pacing_for(const std::string& path) const
@@ -40,4 +47,11 @@ int Test_Hooks::failure_for(const std::string& path) const
     std::lock_guard<std::mutex> lock(mutex);
     const int* status = last_match(failures, path);
     return status ? *status : 0;
+}
+
+std::string Test_Hooks::redirect_for(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string* location = last_match(redirects, path);
+    return location ? *location : std::string();
 }

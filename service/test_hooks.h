@@ -1,5 +1,5 @@
 #pragma once
-// The test hooks: paced bodies and failed answers for paths that start with
+// The test hooks: paced bodies, failed answers and redirects for paths that start with
 // a prefix. Of several hooks for one path the one set last counts.
 
 #include "service/stand_in_service.h"
@@ -13,11 +13,14 @@ class Test_Hooks {
 public:
     void pace(const std::string& path_prefix, const Body_Pacing& pacing);
     void fail(const std::string& path_prefix, int status);
+    void redirect(const std::string& path_prefix, const std::string& location);
     void clear();
 
     std::optional<Body_Pacing> pacing_for(const std::string& path) const;
     // The status to fail `path` with; 0 when none.
     int failure_for(const std::string& path) const;
+    // Where to redirect `path` to; empty when nowhere.
+    std::string redirect_for(const std::string& path) const;
 
 private:
     template <typename T> struct Hook {
@@ -30,4 +33,5 @@ private:
     mutable std::mutex mutex;
     std::vector<Hook<Body_Pacing>> pacings;
     std::vector<Hook<int>> failures;
+    std::vector<Hook<std::string>> redirects;
 };

@@ -16,7 +16,7 @@ protected:
 
     static constexpr const char* VARIABLES[] = {"CORVID_FEED_HOST", "CORVID_WEB_HOST",
                                                 "CORVID_ACCOUNT_HOST", "CORVID_DEVELOPER_KEY",
-                                                "CORVID_CLIENT_ID"};
+                                                "CORVID_CLIENT_ID", "CORVID_CA_FILE"};
 };
 
 TEST_F(Client_Settings_Test, DefaultsAreTheServiceHostsAndNoKeys)
@@ -32,6 +32,7 @@ TEST_F(Client_Settings_Test, DefaultsAreTheServiceHostsAndNoKeys)
     EXPECT_EQ(settings.ACCOUNT_HOST, "www.google.com");
     EXPECT_EQ(settings.DEVELOPER_KEY, "");
     EXPECT_EQ(settings.CLIENT_ID, "");
+    EXPECT_EQ(settings.CA_FILE, "");
     EXPECT_EQ(settings.CLIENT_SOURCE, "Yajcdsw-Kqoecr-5");
     EXPECT_EQ(settings.ACCOUNT_SCHEME, "https");
 }
@@ -43,6 +44,7 @@ TEST_F(Client_Settings_Test, EnvironmentReplacesDefaults)
     setenv("CORVID_ACCOUNT_HOST", "", 1); // empty: the default stays
     setenv("CORVID_DEVELOPER_KEY", "key-1", 1);
     setenv("CORVID_CLIENT_ID", "id-2", 1);
+    setenv("CORVID_CA_FILE", "/etc/corvid/stand-in.pem", 1);
     load_client_settings();
     const Client_Settings& settings = client_settings();
     EXPECT_EQ(settings.FEED_HOST, "127.0.0.1:8081");
@@ -50,6 +52,7 @@ TEST_F(Client_Settings_Test, EnvironmentReplacesDefaults)
     EXPECT_EQ(settings.ACCOUNT_HOST, "www.google.com");
     EXPECT_EQ(settings.DEVELOPER_KEY, "key-1");
     EXPECT_EQ(settings.CLIENT_ID, "id-2");
+    EXPECT_EQ(settings.CA_FILE, "/etc/corvid/stand-in.pem");
     EXPECT_EQ(settings.ACCOUNT_SCHEME, "https");
 }
 

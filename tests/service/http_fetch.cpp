@@ -36,6 +36,8 @@ Fetch_Result fetch(const std::string& url, const Fetch_Options& options)
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!options.ca_file.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
     // A bound for a broken service, not a speed check.
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
     if (options.post) {

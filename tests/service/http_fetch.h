@@ -12,6 +12,7 @@ struct Fetch_Options {
     bool post = false;
     std::string post_body;
     std::vector<std::string> headers;
+    std::string ca_file; // certificates trusted for https; empty: the system's
     // After each received block, with the bytes received so far.
     std::function<void(size_t received)> on_data;
 };

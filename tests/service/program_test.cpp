@@ -1,3 +1,4 @@
+#include "service/stand_in_service.h"
 #include "tests/service/http_fetch.h"
 #include "tests/support/process.h"
 
@@ -44,14 +45,16 @@ public:
             close(out);
     }
 
-    // The output up to its first line end, or all of it when it ends (or
+    // The output up to its next line end, or all the rest when it ends (or
     // `deadline_ms` passes) first.
-    std::string first_line(int deadline_ms)
+    std::string next_line(int deadline_ms)
     {
-        std::string text;
-        while (text.find('\n') == std::string::npos && read_some(text, deadline_ms)) {
+        while (pending.find('\n') == std::string::npos && read_some(pending, deadline_ms)) {
         }
-        return text.substr(0, text.find('\n'));
+        const size_t end = pending.find('\n');
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end == std::string::npos ? end : end + 1);
+        return line;
     }
 
     // Sends `signal`; the exit status once the output closes, or -1 when it
@@ -91,6 +94,7 @@ private:
 
     pid_t pid = -1;
     int out = -1;
+    std::string pending; // read, not yet returned
 };
 
 } // namespace
@@ -99,7 +103,7 @@ TEST(Service_Program, PrintsItsAddressServesAndStopsOnSignal)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         Service_Program program({CORVID_SERVICE_EXE, "--port", "0"});
-        std::string address = program.first_line(30000);
+        std::string address = program.next_line(30000);
         ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
         Fetch_Result feed = fetch(address + "/feeds/api/standardfeeds/most_viewed?start-index=1&format=5&max-results=50");
         EXPECT_EQ(feed.status, 200);
@@ -119,4 +123,34 @@ TEST(Service_Program, RefusesArgumentsItDoesNotKnow)
     }
     Program_Result result = run_program({CORVID_SERVICE_EXE, "--port", "70000"});
     EXPECT_EQ(result.exit_code, 2);
+}
+
+TEST(Service_Program, RunsTheUpdateHostOverHttpsBesideTheService)
+{
+    Service_Program program({CORVID_SERVICE_EXE, "--port", "0", "--https-port", "0"});
+    const std::string address = program.next_line(30000);
+    const std::string update_address = program.next_line(30000);
+    EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    ASSERT_EQ(update_address.rfind("https://127.0.0.1:", 0), 0u) << update_address;
+    Fetch_Options trusting;
+    trusting.ca_file = Stand_In_Service::build_certificate("service").certificate_file;
+    Fetch_Result description = fetch(update_address + "/update.xml", trusting);
+    EXPECT_EQ(description.code, CURLE_OK);
+    EXPECT_EQ(description.status, 200);
+    EXPECT_NE(description.body.find("<OS>Linux</OS>"), std::string::npos);
+    // Its certificate is its own: nobody else trusts it.
+    EXPECT_EQ(fetch(update_address + "/update.xml").code, CURLE_PEER_FAILED_VERIFICATION);
+}
+
+TEST(Service_Program, SaysWhichPortIsTaken)
+{
+    Stand_In_Service holder;
+    ASSERT_TRUE(holder.start());
+    const std::string taken = std::to_string(holder.port());
+    for (const char* option : {"--port", "--https-port"}) {
+        Program_Result result = run_program({CORVID_SERVICE_EXE, option, taken});
+        EXPECT_EQ(result.exit_code, 1) << option;
+        EXPECT_NE(result.err.find("port " + taken + ": is it taken?"), std::string::npos)
+            << option << ": " << result.err;
+    }
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The "Web Updater" window: asks the update checker whether the maker
+// offers a newer version, says so, and leads to the installer's download.
+
+#include "app/updater/installer_info.h"
+#include "app/updater/update_checker.h"
+#include "app/updater/updater_layout.h"
+
+#include <memory>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+class Updater_Frame : public wxFrame {
+public:
+    // Shows nothing yet; starts a check at once.
+    explicit Updater_Frame(wxWindow* parent);
+    // Nothing more is delivered to the window once it goes.
+    ~Updater_Frame() override;
+
+    // On the GUI thread: shows a check's result.
+    void on_check_result(const Update_Check_Result& result);
+
+    bool is_up_to_date() const { return up_to_date; }
+    // The installer entry of the last successful check; null before one.
+    const Installer_Info* get_latest() const { return latest.get(); }
+    wxStaticText* get_status_text() const { return layout.status_text; }
+    wxButton* get_check_button() const { return check_button; }
+    wxButton* get_close_button() const { return close_button; }
+    wxButton* get_download_button() const { return download_button; }
+
+private:
+    void create_controls();
+    void request_check();
+    void on_check_now(wxCommandEvent& event);
+    void on_close_button(wxCommandEvent& event);
+    void on_download(wxCommandEvent& event);
+
+    bool up_to_date = true;
+    std::unique_ptr<Installer_Info> latest;
+    Updater_Layout layout;
+    wxButton* check_button = nullptr;
+    wxButton* close_button = nullptr;
+    wxButton* download_button = nullptr;
+};
+
+// The one update window while it exists; Help > Check Update makes it.
+extern wxWeakRef<Updater_Frame> updater_frame;

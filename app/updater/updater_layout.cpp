@@ -1,0 +1,66 @@
+#include "app/updater/updater_layout.h"
+
+#include "app/frame_icon.h"
+
+namespace {
+
+const char ICON_PATH[] = "icon/corvid-logo.ico";
+
+wxString name(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+Updater_Layout create_updater_layout(wxFrame* frame, const wxString& status, wxSize status_min)
+{
+    wxIcon icon = load_frame_icon(ICON_PATH);
+    if (icon.IsOk())
+        frame->SetIcon(icon);
+
+    Updater_Layout layout;
+    layout.panel = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTAB_TRAVERSAL | wxNO_BORDER, name("panel"));
+    layout.status_text = new wxStaticText(layout.panel, wxID_ANY, status, wxDefaultPosition,
+                                          wxDefaultSize, 0, name("staticText"));
+    layout.status_text->SetMinSize(status_min);
+    layout.button_row = new wxBoxSizer(wxHORIZONTAL);
+    return layout;
+}
+
+wxButton* add_updater_button(const Updater_Layout& layout, wxWindowID id, const wxString& label)
+{
+    auto* button = new wxButton(layout.panel, id, label, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, name("button"));
+    layout.button_row->Add(button, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    return button;
+}
+
+void finish_updater_layout(wxFrame* frame, const Updater_Layout& layout)
+{
+    auto* status_sizer = new wxBoxSizer(wxVERTICAL);
+    status_sizer->Add(layout.status_text, 0, wxEXPAND, 0);
+
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(status_sizer, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    outer->Add(layout.button_row, 0, wxEXPAND | wxALL, 5);
+    layout.panel->SetSizer(outer);
+
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(layout.panel, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    frame->SetSizer(frame_sizer);
+    frame_sizer->SetSizeHints(frame);
+    frame->Fit();
+}
+
+void show_updater_status(wxFrame* frame, const Updater_Layout& layout, const wxString& text)
+{
+    if (layout.status_text->GetLabel() == text)
+        return;
+    layout.status_text->SetLabel(text);
+    // The window fits each text, a longer one too; the status line keeps
+    // its least size.
+    frame->GetSizer()->SetSizeHints(frame);
+    frame->Layout();
+}
