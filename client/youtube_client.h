@@ -4,6 +4,7 @@
 // on the thread that calls it.
 
 #include "client/video_entry.h"
+#include "client/wakeable_transfer.h"
 #include "client/youtube_client_event.h"
 
 #include <atomic>
@@ -26,6 +27,9 @@ public:
     // The owner's stop flag (null: none). A running transfer ends soon
     // after it turns true; set it before the first request.
     void set_stop_flag(const std::atomic<bool>* flag) { stop_flag = flag; }
+    // From any thread, after setting the stop flag: a page resolution in
+    // progress sees the flag at once instead of at its next progress report.
+    void wake() { page_transfer.wake(); }
 
     // Feed requests, blocking until the transfer and the parse have ended.
     // True when the transfer succeeded with a 2xx answer. A listener gets
@@ -123,4 +127,5 @@ private:
     XML_Parser parser = nullptr;
     int parse_state = 0;
     const std::atomic<bool>* stop_flag = nullptr;
+    Wakeable_Transfer page_transfer; // the page resolution, woken by wake()
 };
