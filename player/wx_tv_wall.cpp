@@ -111,6 +111,8 @@ bool wx_TV_Wall::play(const Video_Entry& video)
 void wx_TV_Wall::set_multi_mode(bool multi)
 {
     multi_mode = multi;
+    // Frames are highlighted in multi mode only.
+    Refresh();
     const int count = static_cast<int>(players.size());
     if (!multi) {
         for (int i = 0; i < count; ++i) {
