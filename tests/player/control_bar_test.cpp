@@ -271,6 +271,18 @@ protected:
         bar->GetEventHandler()->ProcessEvent(event);
     }
 
+    // A player attached with the entry of the short local video, which it
+    // plays when told to.
+    wx_Flash_Player* attach_short_video_player(Video_Controller_Link& link)
+    {
+        auto* player = new wx_Flash_Player(frame, &link);
+        Video_Entry video;
+        video.video_url = file_url(short_video());
+        bar->set_entry(video);
+        bar->attach_player(player, &link);
+        return player;
+    }
+
     // Handles every event queued before this call.
     void settle()
     {
@@ -407,20 +419,15 @@ TEST_F(Control_Bar, LinkWithoutABarOnlyStores)
 
 TEST_F(Control_Bar, UpdatePassRunsOnlyWhileTheAttachedPlayerChanges)
 {
-    const std::string file = short_video();
-    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(short_video().empty());
     Video_Controller_Link link(bar);
-    auto* player = new wx_Flash_Player(frame, &link);
-    Video_Entry video;
-    video.video_url = file_url(file);
-    bar->set_entry(video);
-    bar->attach_player(player, &link);
+    wx_Flash_Player* player = attach_short_video_player(link);
     // A player that never played changes nothing: no pass runs.
     EXPECT_TRUE(pump_until([&] { return !bar->is_polling(); }));
     EXPECT_EQ(bar->shown().download_percent, 0);
 
     // Playing: the time and the whole local file show.
-    ASSERT_TRUE(player->play(video.video_url));
+    ASSERT_TRUE(player->play(bar->shown_entry().video_url));
     EXPECT_TRUE(pump_until([&] {
         return bar->shown().play_seconds >= 1 && bar->shown().download_percent == 100;
     }));
@@ -444,16 +451,11 @@ TEST_F(Control_Bar, UpdatePassRunsOnlyWhileTheAttachedPlayerChanges)
 
 TEST_F(Control_Bar, TimeRunsAsUsualWithoutASoundDevice)
 {
-    const std::string file = short_video();
-    ASSERT_FALSE(file.empty());
+    ASSERT_FALSE(short_video().empty());
     Audio_Driver no_device("no-such-driver");
     Video_Controller_Link link(bar);
-    auto* player = new wx_Flash_Player(frame, &link);
-    Video_Entry video;
-    video.video_url = file_url(file);
-    bar->set_entry(video);
-    bar->attach_player(player, &link);
-    ASSERT_TRUE(player->play(video.video_url));
+    wx_Flash_Player* player = attach_short_video_player(link);
+    ASSERT_TRUE(player->play(bar->shown_entry().video_url));
 
     EXPECT_TRUE(pump_until([&] { return bar->shown().show_pause; })) << "it plays";
     EXPECT_TRUE(pump_until([&] { return bar->shown().play_seconds >= 1; }));
