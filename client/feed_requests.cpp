@@ -34,7 +34,7 @@ bool YouTube_Client::run_feed_request(const std::string& address, const char* st
             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_curl_write);
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
             const CURLcode result =
-                stop_flag ? feed_transfer.run(handle, *stop_flag) : curl_easy_perform(handle);
+                stop_flag ? running_transfer.run(handle, *stop_flag) : curl_easy_perform(handle);
             succeeded = transfer_succeeded(handle, result);
         }
         end_feed();

@@ -27,9 +27,10 @@ public:
     // The owner's stop flag (null: none). A running transfer ends soon
     // after it turns true; set it before the first request.
     void set_stop_flag(const std::atomic<bool>* flag) { stop_flag = flag; }
-    // From any thread, after setting the stop flag: a running feed
-    // request looks at it now instead of at its next progress report.
-    void wake() { feed_transfer.wake(); }
+    // From any thread, after setting the stop flag: a running transfer (a
+    // feed request or a page resolution) looks at the flag now instead of
+    // at its next progress report.
+    void wake() { running_transfer.wake(); }
 
     // Feed requests, blocking until the transfer and the parse have ended.
     // True when the transfer succeeded with a 2xx answer. A listener gets
@@ -134,5 +135,5 @@ private:
     XML_Parser parser = nullptr;
     int parse_state = 0;
     const std::atomic<bool>* stop_flag = nullptr;
-    Wakeable_Transfer feed_transfer; // the running feed request's, for wake()
+    Wakeable_Transfer running_transfer; // for wake()
 };

@@ -20,6 +20,19 @@ wxRect wall_cell_frame(int index, int columns)
                   WALL_PITCH_X + 1, WALL_PITCH_Y + 1);
 }
 
+std::array<wxRect, 4> wall_cell_frame_strips(int index, int columns)
+{
+    const wxRect frame = wall_cell_frame(index, columns);
+    const wxRect player(wall_cell_position(index, columns),
+                        wxSize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT));
+    const int below = player.GetBottom() + 1;
+    return {wxRect(frame.x, frame.y, frame.width, player.y - frame.y),
+            wxRect(frame.x, player.y, player.x - frame.x, player.height),
+            wxRect(player.GetRight() + 1, player.y, frame.GetRight() - player.GetRight(),
+                   player.height),
+            wxRect(frame.x, below, frame.width, frame.GetBottom() + 1 - below)};
+}
+
 int wall_cell_at(int x, int y, int columns, int count)
 {
     if (x < 0 || y < 0)

@@ -2,6 +2,7 @@
 // Where the wall puts its players: the grid of cells in multi mode, the
 // centred player in single mode, and which cell a click or a key reaches.
 
+#include <array>
 #include <wx/gdicmn.h>
 
 constexpr int WALL_CELL_WIDTH = 160;
@@ -21,6 +22,10 @@ wxPoint wall_cell_position(int index, int columns);
 // The frame behind player `index`: 171 x 131 pixels, so neighbouring
 // frames share a line.
 wxRect wall_cell_frame(int index, int columns);
+
+// The frame of wall_cell_frame less the player's place: the strips above,
+// left of, right of and below the player window.
+std::array<wxRect, 4> wall_cell_frame_strips(int index, int columns);
 
 // The player under (x, y), or -1.
 int wall_cell_at(int x, int y, int columns, int count);

@@ -129,10 +129,30 @@ Video_Controller_Action video_controller_action_at(int x, int y, int width)
     return Action::NONE;
 }
 
+wxFont video_controller_font()
+{
+    return wxFont(wxFontInfo().FaceName(wxS("Arial")));
+}
+
+wxRect video_controller_icon_area()
+{
+    return wxRect(32, TOP_ROW_Y, BUTTON_SIZE, BUTTON_SIZE);
+}
+
+wxRect video_controller_progress_area(int width, int text_height)
+{
+    return wxRect(BAR_X, TOP_ROW_Y, std::max(width - BAR_X, 0), std::max(BUTTON_SIZE, text_height));
+}
+
+wxRect video_controller_title_area(int width, int text_height)
+{
+    return wxRect(TITLE_X, TITLE_Y, std::max(width - TITLE_X, 0), text_height);
+}
+
 void draw_video_controller(wxDC& dc, int width, const Video_Controller_View& view,
                            const Video_Controller_Icons& icons)
 {
-    dc.SetFont(wxFont(wxFontInfo().FaceName(wxS("Arial"))));
+    dc.SetFont(video_controller_font());
     dc.SetTextForeground(*wxBLACK);
     dc.SetTextBackground(*wxWHITE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
@@ -181,10 +201,34 @@ int download_percent_of(int received_bytes, int content_length)
     return static_cast<int>(std::clamp(percent, 0.0, 100.0));
 }
 
+int shown_download_percent(Player_Phase phase, bool local_file, int received_bytes,
+                           int content_length)
+{
+    switch (phase) {
+    case Player_Phase::stopped:
+        return 0;
+    case Player_Phase::loading:
+        if (local_file)
+            return 100;
+        return content_length > 0 ? download_percent_of(received_bytes, content_length) : 0;
+    case Player_Phase::reading:
+        break;
+    }
+    return download_percent_of(received_bytes, content_length);
+}
+
+namespace {
+const std::string local_prefix = "file:///";
+}
+
+bool is_local_video_url(const std::string& url)
+{
+    return url.compare(0, local_prefix.size(), local_prefix) == 0;
+}
+
 std::string video_title_or_path(const Video_Entry& video)
 {
-    static const std::string local_prefix = "file:///";
-    if (video.title.empty() && video.video_url.compare(0, local_prefix.size(), local_prefix) == 0)
+    if (video.title.empty() && is_local_video_url(video.video_url))
         return video.video_url.substr(local_prefix.size());
     return video.title;
 }

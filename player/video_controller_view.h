@@ -4,10 +4,13 @@
 // action. Kept apart from the window so it can be drawn and checked alone.
 
 #include "client/video_entry.h"
+#include "player/player_phase.h"
 
 #include <string>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
 
 struct Video_Controller_View {
     int download_percent = 0; // 0..100: fill of the bar
@@ -46,6 +49,16 @@ constexpr int CONTROLLER_WIDTH = 466;
 constexpr int CONTROLLER_HEIGHT = 78;
 constexpr size_t CONTROLLER_TITLE_MAX_BYTES = 127;
 
+// The font of the bar's texts.
+wxFont video_controller_font();
+
+// What a change of one value has to redraw, on a bar `width` pixels wide
+// whose texts are `text_height` pixels tall: the play/pause button; the
+// progress bar with its marker and the time text; the title line.
+wxRect video_controller_icon_area();
+wxRect video_controller_progress_area(int width, int text_height);
+wxRect video_controller_title_area(int width, int text_height);
+
 // The button under (x, y) on a bar drawn `width` pixels wide.
 Video_Controller_Action video_controller_action_at(int x, int y, int width);
 
@@ -62,6 +75,15 @@ int play_percent_of(int seconds, int duration);
 // Percent of the announced length received; 100 without an announced
 // length (a local file, or a server that gave none).
 int download_percent_of(int received_bytes, int content_length);
+
+// The fill the bar shows for a player in `phase`: nothing once it has
+// stopped; while it loads, a local file is whole and a service video has
+// what its stream cache holds; while it reads, download_percent_of.
+int shown_download_percent(Player_Phase phase, bool local_file, int received_bytes,
+                           int content_length);
+
+// True for the "file:///" address of a local file.
+bool is_local_video_url(const std::string& url);
 
 // The video's title, or for an untitled local file the path after
 // "file:///"; empty otherwise.

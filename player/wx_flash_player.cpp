@@ -1,6 +1,5 @@
 #include "player/wx_flash_player.h"
 
-#include "client/youtube_client.h"
 #include "player/panel/playback_engine.h"
 #include "player/stream/stream_input.h"
 #include "player/video_controller_link.h"
@@ -29,7 +28,7 @@ wx_Flash_Player::wx_Flash_Player(wxWindow* parent, Video_Controller_Link* contro
     SetBackgroundColour(*wxBLACK);
 
     Playback_Engine::Reports reports;
-    reports.playing = [this] { report(PLAYER_PLAYING); };
+    reports.opened = [this](bool paused) { report(paused ? PLAYER_PAUSED : PLAYER_PLAYING); };
     // The demux thread never waits for the GUI thread: the stop is posted,
     // and dropped with the panel if it goes first.
     reports.ended = [this](std::uint64_t generation) {
@@ -81,13 +80,9 @@ bool wx_Flash_Player::play(const std::string& url)
     current_url = url;
     stop();
     screen->show_loading();
-    std::string stream_url = url;
-    if (is_http_stream_url(url)) {
-        YouTube_Client client;
-        if (!client.get_video_url(url, stream_url))
-            return false;
-    }
-    play_generation = engine->request_play(stream_url);
+    // The page is fetched on the demux thread: a stalled service never
+    // holds the window, and a stop or a new play ends the fetch at once.
+    play_generation = engine->request_play(url, is_http_stream_url(url));
     return true;
 }
 
@@ -106,35 +101,51 @@ void wx_Flash_Player::stop_at_end(std::uint64_t generation)
         stop();
 }
 
-bool wx_Flash_Player::reading_stopped()
+Player_Phase wx_Flash_Player::get_phase()
 {
-    return !engine || engine->is_reading_stopped();
+    std::lock_guard<std::mutex> lock(engine_mutex);
+    if (!engine)
+        return Player_Phase::stopped;
+    if (engine->is_loading())
+        return Player_Phase::loading;
+    return engine->is_reading_stopped() ? Player_Phase::stopped : Player_Phase::reading;
+}
+
+int wx_Flash_Player::reported_state() const
+{
+    return controller_link ? controller_link->get_state() : PLAYER_STOPPED;
 }
 
 void wx_Flash_Player::pause()
 {
-    // A stopped player has nothing to pause.
-    if (reading_stopped())
+    // A stopped player has nothing to pause; a loading one opens paused.
+    if (get_phase() == Player_Phase::stopped)
         return;
-    engine->audio().pause();
+    engine->pause();
     report(PLAYER_PAUSED);
 }
 
 void wx_Flash_Player::resume()
 {
-    if (reading_stopped()) {
+    if (get_phase() == Player_Phase::stopped) {
         // Ended or stopped: a fresh start from the same address.
         if (play(current_url))
             report(PLAYER_PLAYING);
         return;
     }
-    engine->audio().resume();
+    // A loading play goes on; it is not started again.
+    engine->resume();
     report(PLAYER_PLAYING);
 }
 
 void wx_Flash_Player::toggle_pause()
 {
-    if (reading_stopped() || engine->audio().is_paused())
+    const Player_Phase phase = get_phase();
+    // While a play loads, the icon it last reported decides, so a click
+    // always does what the button shows.
+    const bool paused = phase == Player_Phase::loading ? reported_state() != PLAYER_PLAYING
+                                                       : engine && engine->is_paused();
+    if (phase == Player_Phase::stopped || paused)
         resume();
     else
         pause();
@@ -146,10 +157,10 @@ void wx_Flash_Player::activate_audio()
         return;
     engine->audio().activate();
     // What the panel does, so a stopped panel is never reported playing.
-    if (reading_stopped())
+    if (get_phase() == Player_Phase::stopped)
         report(PLAYER_STOPPED);
     else
-        report(engine->audio().is_paused() ? PLAYER_PAUSED : PLAYER_PLAYING);
+        report(engine->is_paused() ? PLAYER_PAUSED : PLAYER_PLAYING);
 }
 
 void wx_Flash_Player::resize(int width, int height)

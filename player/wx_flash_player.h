@@ -2,6 +2,8 @@
 // One player: a panel with its video screen, decoders and players, and a
 // demux thread that opens a stream and feeds its packets to the decoders.
 
+#include "player/player_phase.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -21,9 +23,11 @@ public:
     // players. Called before the window is destroyed.
     bool destroy();
 
-    // On the GUI thread. play: an empty address is refused; a service page
-    // ("http://", "https://") is resolved first, a "file:///" address is
-    // opened as it is.
+    // On the GUI thread. play: an empty address is refused; otherwise the
+    // play is handed to the demux thread and play returns at once. A
+    // service page ("http://", "https://") is resolved there first, a
+    // "file:///" address is opened as it is; a play that cannot start stops
+    // the panel by itself.
     bool play(const std::string& url);
     void stop();
     void pause();
@@ -34,6 +38,7 @@ public:
     void get_video_size(int* width, int* height);
 
     // Safe from any thread, also while the panel stops.
+    Player_Phase get_phase();
     int get_play_time();        // ms, -1 without a known duration
     int get_duration();         // s, 0 when stopped
     int get_received_bytes();   // -1 without a stream cache
@@ -46,7 +51,8 @@ private:
     // Posted by the demux thread when play `generation` ended by itself;
     // dropped when a stop or a newer play came first.
     void stop_at_end(std::uint64_t generation);
-    bool reading_stopped();
+    // The state the panel reported last.
+    int reported_state() const;
 
     Video_Controller_Link* const controller_link;
     wx_Video_Screen* screen = nullptr;

@@ -3,6 +3,7 @@
 #include "player/main_ui_panel.h"
 #include "player/tv_wall_layout.h"
 #include "player/video_controller_link.h"
+#include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
 
@@ -14,11 +15,6 @@
 namespace {
 
 const wxColour frame_colours[] = {wxColour(0, 0, 0), wxColour(240, 228, 112)};
-
-bool is_local_file(const std::string& url)
-{
-    return url.compare(0, 8, "file:///") == 0;
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ bool wx_TV_Wall::play(const Video_Entry& video)
         controller->set_play_icon(true);
         controller->set_play_time(0, 0);
         // A local file is complete from the start.
-        if (is_local_file(video.video_url))
+        if (is_local_video_url(video.video_url))
             controller->set_download_progress(100);
     }
     if (!multi_mode)
@@ -115,6 +111,8 @@ bool wx_TV_Wall::play(const Video_Entry& video)
 void wx_TV_Wall::set_multi_mode(bool multi)
 {
     multi_mode = multi;
+    // Frames are highlighted in multi mode only.
+    Refresh();
     const int count = static_cast<int>(players.size());
     if (!multi) {
         for (int i = 0; i < count; ++i) {
@@ -161,10 +159,10 @@ void wx_TV_Wall::select(int index)
         return;
     const int previous = selected;
     selected = index;
-    wxClientDC dc(this);
+    // The two frames are drawn again by the paint handler.
     if (previous >= 0 && previous < static_cast<int>(players.size()))
-        draw_cell(dc, previous);
-    draw_cell(dc, index);
+        RefreshRect(wall_cell_frame(previous, columns));
+    RefreshRect(wall_cell_frame(index, columns));
 }
 
 void wx_TV_Wall::switch_to(int index)
@@ -204,11 +202,8 @@ void wx_TV_Wall::close_current()
 
     if (panel)
         panel->remove_video(entries[selected]);
-    {
-        wxClientDC dc(this);
-        dc.SetBackground(*wxBLACK_BRUSH);
-        dc.Clear();
-    }
+    // The cells move: the whole wall is drawn again on black.
+    Refresh();
     wx_Flash_Player* player = players[selected];
     std::unique_ptr<Video_Controller_Link> link = std::move(links[selected]);
     players.erase(players.begin() + selected);
@@ -277,9 +272,7 @@ void wx_TV_Wall::retile()
         return;
     for (size_t i = 0; i < players.size(); ++i)
         players[i]->Move(wall_cell_position(static_cast<int>(i), columns));
-    const wxSize size = GetClientSize();
-    wxClientDC dc(this);
-    draw_region(dc, 0, 0, size.x, size.y);
+    Refresh();
 }
 
 void wx_TV_Wall::draw_cell(wxDC& dc, int index)
@@ -288,7 +281,10 @@ void wx_TV_Wall::draw_cell(wxDC& dc, int index)
     dc.SetBrush(wxBrush(colour));
     // Brush only: an outline would blur the frame's edges on a cairo DC.
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(wall_cell_frame(index, columns));
+    // The frame around the player's place; the player window covers the
+    // rest of the cell and draws itself.
+    for (const wxRect& strip : wall_cell_frame_strips(index, columns))
+        dc.DrawRectangle(strip);
 }
 
 void wx_TV_Wall::draw_region(wxDC& dc, int x1, int y1, int x2, int y2)
@@ -313,6 +309,11 @@ void wx_TV_Wall::on_size(wxSizeEvent& event)
     if (new_columns != columns) {
         columns = new_columns;
         retile();
+    }
+    // In single mode the selected player stays in the middle, at its size.
+    if (!multi_mode && selected_is_player()) {
+        wx_Flash_Player* player = players[selected];
+        player->Move(centred_position(player->GetSize(), GetClientSize()));
     }
     event.Skip();
 }

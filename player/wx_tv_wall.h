@@ -42,6 +42,10 @@ public:
     // Tears every player down; the wall is empty afterwards.
     void stop_all();
     void retile();
+    // The frames of the cells that meet the rectangle from (x1, y1) to
+    // (x2, y2), highlighted for the selected one in multi mode: what the
+    // paint handler draws behind the players.
+    void draw_region(wxDC& dc, int x1, int y1, int x2, int y2);
 
     const std::vector<wx_Flash_Player*>& get_players() const { return players; }
     const std::vector<Video_Entry>& get_entries() const { return entries; }
@@ -55,7 +59,6 @@ private:
     bool selected_is_player() const;
     void tear_down(wx_Flash_Player* player);
     void draw_cell(wxDC& dc, int index);
-    void draw_region(wxDC& dc, int x1, int y1, int x2, int y2);
 
     void on_paint(wxPaintEvent& event);
     void on_size(wxSizeEvent& event);

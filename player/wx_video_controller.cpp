@@ -14,10 +14,20 @@ constexpr auto UPDATE_PERIOD = std::chrono::milliseconds(500);
 
 } // namespace
 
+bool wx_Video_Controller::Player_Reading::operator==(const Player_Reading& other) const
+{
+    return state == other.state && phase == other.phase && play_ms / 1000 == other.play_ms / 1000
+        && (play_ms < 0) == (other.play_ms < 0) && duration == other.duration
+        && download_percent == other.download_percent;
+}
+
 wx_Video_Controller::wx_Video_Controller(wxWindow* parent, wx_TV_Wall* wall)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxS("panel")), wall(wall)
 {
     SetBackgroundColour(*wxWHITE);
+    // The window's font is the one the texts are drawn in, so its height
+    // tells how much a changed text needs redrawn.
+    SetFont(video_controller_font());
     Bind(wxEVT_PAINT, &wx_Video_Controller::on_paint, this);
     Bind(wxEVT_LEFT_DOWN, &wx_Video_Controller::on_left_down, this);
     Bind(EVT_PLAYER_STATE_REPORT, &wx_Video_Controller::on_state_report, this);
@@ -32,24 +42,61 @@ wx_Video_Controller::~wx_Video_Controller()
 }
 
 void wx_Video_Controller::attach_player(wx_Flash_Player* new_player,
-                                        const Video_Controller_Link* link)
+                                        const Video_Controller_Link* new_link)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         player = new_player;
+        link = new_player ? new_link : nullptr;
+        local_file = is_local_video_url(entry.video_url);
         ++generation;
     }
-    attached_link_id = link ? link->id : 0;
-    wxClientDC dc(this);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    draw_on(dc);
+    attached_link_id = new_player && new_link ? new_link->id : 0;
+    show_attached_player();
+    wake_update_thread();
 }
 
 wx_Flash_Player* wx_Video_Controller::attached_player()
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     return player;
+}
+
+wx_Video_Controller::Player_Reading wx_Video_Controller::read_player()
+{
+    // Under `mutex`, with a player attached.
+    Player_Reading reading;
+    reading.state = link ? link->get_state() : PLAYER_STOPPED;
+    reading.phase = player->get_phase();
+    reading.play_ms = player->get_play_time();
+    if (reading.play_ms >= 0)
+        reading.duration = player->get_duration();
+    reading.download_percent = shown_download_percent(
+        reading.phase, local_file, player->get_received_bytes(), player->get_content_length());
+    return reading;
+}
+
+void wx_Video_Controller::show_attached_player()
+{
+    // Everything but the title (the entry's) comes from the player as it
+    // is now; without a player the bar is empty.
+    Video_Controller_View now;
+    now.title = view.title;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (player) {
+            const Player_Reading reading = read_player();
+            now.show_pause = reading.state == PLAYER_PLAYING;
+            if (reading.play_ms >= 0) {
+                now.play_seconds = reading.play_ms / 1000;
+                now.duration = reading.duration;
+                now.play_percent = play_percent_of(now.play_seconds, now.duration);
+            }
+            now.download_percent = reading.download_percent;
+        }
+    }
+    view = now;
+    Refresh();
 }
 
 void wx_Video_Controller::set_entry(const Video_Entry& video)
@@ -60,11 +107,13 @@ void wx_Video_Controller::set_entry(const Video_Entry& video)
 
 void wx_Video_Controller::set_play_icon(bool pause)
 {
-    view.show_pause = pause;
     // A state change puts the selected player back to its normal size.
     if (wall)
         wall->set_size_mode(1);
-    redraw();
+    if (pause == view.show_pause)
+        return;
+    view.show_pause = pause;
+    refresh_area(video_controller_icon_area());
 }
 
 void wx_Video_Controller::set_play_time(int seconds, int duration)
@@ -77,7 +126,7 @@ void wx_Video_Controller::set_play_time(int seconds, int duration)
     view.play_seconds = seconds;
     view.duration = duration;
     view.play_percent = percent;
-    redraw();
+    refresh_area(video_controller_progress_area(GetClientSize().x, GetCharHeight()));
 }
 
 void wx_Video_Controller::set_download_progress(int percent)
@@ -86,25 +135,20 @@ void wx_Video_Controller::set_download_progress(int percent)
     if (percent == view.download_percent)
         return;
     view.download_percent = percent;
-    redraw();
+    refresh_area(video_controller_progress_area(GetClientSize().x, GetCharHeight()));
 }
 
-void wx_Video_Controller::redraw()
+void wx_Video_Controller::refresh_area(const wxRect& area)
 {
-    wxClientDC dc(this);
-    draw_on(dc);
-}
-
-void wx_Video_Controller::draw_on(wxDC& dc)
-{
-    drawn_width = GetClientSize().GetWidth();
-    draw_video_controller(dc, drawn_width, view, icons);
+    // Drawn by the paint handler only; the area is erased to white first.
+    RefreshRect(area);
 }
 
 void wx_Video_Controller::on_paint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    draw_on(dc);
+    drawn_width = GetClientSize().GetWidth();
+    draw_video_controller(dc, drawn_width, view, icons);
 }
 
 void wx_Video_Controller::on_left_down(wxMouseEvent& event)
@@ -171,12 +215,18 @@ void wx_Video_Controller::run(Video_Controller_Action action)
 
 void wx_Video_Controller::on_state_report(wxThreadEvent& event)
 {
+    // Any player's change may start or end the attached one's updates.
+    wake_update_thread();
     // Every player reports to this bar; only the attached one's reports
     // may switch the icon.
     if (attached_link_id == 0 || static_cast<std::uint64_t>(event.GetExtraLong()) != attached_link_id)
         return;
     switch (event.GetInt()) {
     case PLAYER_STOPPED:
+        set_play_icon(false);
+        // Stopped, ended or failed: its time and progress went with it.
+        show_attached_player();
+        break;
     case PLAYER_PAUSED:
         set_play_icon(false);
         break;
@@ -191,51 +241,91 @@ void wx_Video_Controller::on_state_report(wxThreadEvent& event)
 void wx_Video_Controller::stop_update_thread()
 {
     {
-        std::lock_guard<std::mutex> lock(stop_mutex);
+        std::lock_guard<std::mutex> lock(thread_mutex);
         stop_requested = true;
     }
-    stop_signal.notify_all();
+    thread_signal.notify_all();
     if (thread.joinable())
         thread.join();
 }
 
+bool wx_Video_Controller::is_polling()
+{
+    std::lock_guard<std::mutex> lock(thread_mutex);
+    return polling;
+}
+
+void wx_Video_Controller::wake_update_thread()
+{
+    {
+        std::lock_guard<std::mutex> lock(thread_mutex);
+        poll_wanted = true;
+    }
+    thread_signal.notify_all();
+}
+
 void wx_Video_Controller::update_thread_main()
 {
-    std::unique_lock<std::mutex> stop_lock(stop_mutex);
-    while (!stop_signal.wait_for(stop_lock, UPDATE_PERIOD, [this] { return stop_requested; })) {
-        stop_lock.unlock();
-        poll_player();
-        stop_lock.lock();
+    std::unique_lock<std::mutex> lock(thread_mutex);
+    for (;;) {
+        // Idle until something changes: no pass, no wake-up of any thread.
+        polling = false;
+        thread_signal.wait(lock, [this] { return stop_requested || poll_wanted; });
+        polling = true;
+        for (bool changing = true; changing;) {
+            if (thread_signal.wait_for(lock, UPDATE_PERIOD, [this] { return stop_requested; }))
+                return;
+            // What the bar shows was set anew since the last pass: post
+            // the next values whatever was posted before.
+            const bool forget_posted = poll_wanted;
+            poll_wanted = false;
+            lock.unlock();
+            changing = poll_player(forget_posted);
+            lock.lock();
+        }
     }
 }
 
-void wx_Video_Controller::poll_player()
+bool wx_Video_Controller::poll_player(bool forget_posted)
 {
     std::uint64_t polled_generation;
-    int play_ms;
-    int duration = 0;
-    int percent;
+    Player_Reading reading;
     {
         // Held only while the player is queried, never while anything
         // waits for the GUI thread.
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (!player)
-            return;
+            return false;
         polled_generation = generation;
-        play_ms = player->get_play_time();
-        if (play_ms >= 0)
-            duration = player->get_duration();
-        percent = download_percent_of(player->get_received_bytes(), player->get_content_length());
+        reading = read_player();
     }
-    CallAfter([this, polled_generation, play_ms, duration, percent] {
-        show_polled(polled_generation, play_ms, duration, percent);
-    });
+    const bool changed = forget_posted || polled_generation != posted_generation
+        || !(reading == posted);
+    posted = reading;
+    posted_generation = polled_generation;
+    if (changed) {
+        CallAfter([this, polled_generation, reading] {
+            show_polled(polled_generation, reading.play_ms, reading.duration,
+                        reading.download_percent);
+        });
+    }
+    // A stopped player shows nothing more; a paused one only its download.
+    switch (reading.phase) {
+    case Player_Phase::stopped:
+        return false;
+    case Player_Phase::loading:
+        return true;
+    case Player_Phase::reading:
+        break;
+    }
+    return reading.state != PLAYER_PAUSED || reading.download_percent < 100;
 }
 
 void wx_Video_Controller::show_polled(std::uint64_t polled_generation, int play_ms, int duration,
                                       int percent)
 {
     // Values of a player attached before the current one are dropped.
+    // The generation changes on this thread only.
     if (polled_generation != generation)
         return;
     if (play_ms >= 0)

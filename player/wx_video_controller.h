@@ -2,9 +2,11 @@
 // The control bar under the wall: previous, play/pause, stop and next, the
 // download progress with the play position, time and title, and a second
 // row with close, the size modes, download and bookmark. It shows the
-// wall's selected player, which it polls every 500 ms on its own thread.
+// wall's selected player: at once when the player is attached or stops,
+// and every 500 ms from its own thread while that player's values change.
 
 #include "client/video_entry.h"
+#include "player/player_phase.h"
 #include "player/video_controller_view.h"
 
 #include <condition_variable>
@@ -24,14 +26,14 @@ public:
     ~wx_Video_Controller() override;
 
     // The player the bar shows and acts on, with the link it reports
-    // through (null, null: none). Only that link's reports switch the
-    // play/pause icon.
+    // through (null, null: none). The bar shows the player as it is now;
+    // only that link's reports switch the play/pause icon. The entry set
+    // last gives the title.
     void attach_player(wx_Flash_Player* player, const Video_Controller_Link* link);
     void set_entry(const Video_Entry& video);
     void set_play_icon(bool pause);
     void set_play_time(int seconds, int duration);
     void set_download_progress(int percent);
-    void redraw();
     // Ends the update pass; the destructor does it when no one did.
     void stop_update_thread();
 
@@ -43,15 +45,33 @@ public:
     wx_Flash_Player* attached_player();
     const Video_Controller_View& shown() const { return view; }
     const Video_Entry& shown_entry() const { return entry; }
+    // True while the update pass looks at the player every 500 ms; false
+    // while it waits for something to change.
+    bool is_polling();
 
 private:
+    // The attached player's values, read under `mutex`.
+    struct Player_Reading {
+        int state = 0;
+        Player_Phase phase = Player_Phase::stopped;
+        int play_ms = -1;
+        int duration = 0;
+        int download_percent = 0;
+        bool operator==(const Player_Reading& other) const;
+    };
+
     void on_paint(wxPaintEvent& event);
     void on_left_down(wxMouseEvent& event);
     void on_state_report(wxThreadEvent& event);
     void run(Video_Controller_Action action);
-    void draw_on(wxDC& dc);
+    void refresh_area(const wxRect& area);
+    void show_attached_player();
+    Player_Reading read_player();
+
+    void wake_update_thread();
     void update_thread_main();
-    void poll_player();
+    // One pass; true while the attached player's values may still change.
+    bool poll_player(bool forget_posted);
     void show_polled(std::uint64_t generation, int play_ms, int duration, int percent);
 
     wx_TV_Wall* const wall;
@@ -61,12 +81,20 @@ private:
     int drawn_width = 0; // the width the click table follows
     std::uint64_t attached_link_id = 0; // GUI thread only; 0: none
 
-    std::recursive_mutex mutex; // guards player and generation
+    std::recursive_mutex mutex; // guards the four below
     wx_Flash_Player* player = nullptr;
+    const Video_Controller_Link* link = nullptr;
+    bool local_file = false; // the attached player plays a "file:///" address
     std::uint64_t generation = 0; // counts attachments; stale polls are dropped
 
-    std::mutex stop_mutex;
-    std::condition_variable stop_signal;
+    // The update pass's own: what it posted last, for which attachment.
+    Player_Reading posted;
+    std::uint64_t posted_generation = 0;
+
+    std::mutex thread_mutex;
+    std::condition_variable thread_signal;
     bool stop_requested = false;
+    bool poll_wanted = false; // something changed: look again
+    bool polling = false;
     std::thread thread;
 };

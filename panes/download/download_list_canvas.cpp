@@ -39,10 +39,12 @@ Download_List_Canvas::Download_List_Canvas(wxWindow* parent)
     EnableScrolling(true, true);
     SetVirtualSize(0, 0);
     Bind(wxEVT_PAINT, &Download_List_Canvas::on_paint, this);
+    Bind(wxEVT_SIZE, &Download_List_Canvas::on_size, this);
     Bind(wxEVT_TIMER, &Download_List_Canvas::on_repaint_timer, this, repaint_timer.GetId());
-    repaint_timer.Start(REPAINT_INTERVAL_MS);
     load_list();
     loaded = true;
+    // The first pass gives the loaded rows their labels.
+    start_repainting();
 }
 
 Download_List_Canvas::~Download_List_Canvas()
@@ -94,8 +96,10 @@ bool Download_List_Canvas::add_item(const Download_Item& item,
     RefreshRect(wxRect(CalcScrolledPosition(wxPoint(0, row_top(row))),
                        wxSize(std::max(width, 1), ROW_HEIGHT)));
 
-    if (added->state == DOWNLOAD_DOWNLOADING)
+    if (added->state == DOWNLOAD_DOWNLOADING) {
         workers.back()->start();
+        start_repainting();
+    }
     if (loaded)
         save_list();
     return true;
@@ -158,7 +162,7 @@ void Download_List_Canvas::update_layout()
     Refresh();
 }
 
-void Download_List_Canvas::update_controls()
+bool Download_List_Canvas::update_controls()
 {
     const int width = GetClientSize().x;
     bool state_changed = false;
@@ -183,6 +187,7 @@ void Download_List_Canvas::update_controls()
     }
     if (state_changed)
         save_list();
+    return state_changed;
 }
 
 void Download_List_Canvas::paint_item(wxDC& dc, size_t row)
@@ -221,19 +226,51 @@ void Download_List_Canvas::on_paint(wxPaintEvent&)
     paint_range(dc, top.y, bottom.y);
 }
 
+void Download_List_Canvas::start_repainting()
+{
+    if (!repaint_timer.IsRunning() && !shut_down)
+        repaint_timer.Start(REPAINT_INTERVAL_MS);
+}
+
+bool Download_List_Canvas::refresh_changed_progress()
+{
+    const int width = GetClientSize().x;
+    bool changed = false;
+    for (size_t row = 0; row < items.size(); ++row) {
+        Item_Buttons& shown = buttons[row];
+        const int64_t received = workers[row]->received();
+        const int64_t length = workers[row]->content_length();
+        if (received == shown.shown_received && length == shown.shown_length)
+            continue;
+        shown.shown_received = received;
+        shown.shown_length = length;
+        changed = true;
+        RefreshRect(wxRect(CalcScrolledPosition(wxPoint(440, row_top(row))),
+                           wxSize(std::max(width - 440, 1), ROW_HEIGHT)));
+    }
+    return changed;
+}
+
 // Progress is polled: the counters and states are atomics the workers set.
+// Once nothing runs and every row shows its last values, the polling ends
+// until the next start: an idle list costs nothing.
 void Download_List_Canvas::on_repaint_timer(wxTimerEvent&)
 {
+    const bool labels_changed = update_controls();
+    const bool progress_changed = refresh_changed_progress();
+    bool running = false;
+    for (const auto& item : items)
+        running = running || item->state == DOWNLOAD_DOWNLOADING;
+    if (!running && !labels_changed && !progress_changed)
+        repaint_timer.Stop();
+}
+
+void Download_List_Canvas::on_size(wxSizeEvent& event)
+{
+    // The buttons keep to the right edge and the bars stretch with it.
     update_controls();
-    const int width = GetClientSize().x;
-    const int view_top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
-    const int view_bottom = view_top + GetClientSize().y;
-    for (size_t row = 0; row < items.size(); ++row) {
-        const int top = row_top(row);
-        if (top + ROW_HEIGHT < view_top || top > view_bottom)
-            continue;
-        RefreshRect(wxRect(CalcScrolledPosition(wxPoint(440, top)), wxSize(std::max(width - 440, 1), ROW_HEIGHT)));
-    }
+    Refresh();
+    event.Skip();
 }
 
 void Download_List_Canvas::on_state_button(wxCommandEvent& event)
@@ -245,6 +282,8 @@ void Download_List_Canvas::on_state_button(wxCommandEvent& event)
             workers[row]->stop();
         else if (items[row]->state == DOWNLOAD_STOPPED)
             workers[row]->start();
+        // The label and the progress follow the worker.
+        start_repainting();
         return;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The download list: one row per download with its title, target path,
 // progress and two buttons. It owns the downloads and their workers, keeps
-// the list in the settings file, and repaints progress every 300 ms from a
-// timer on the GUI thread.
+// the list in the settings file, and while a download runs repaints the
+// progress that changed every 300 ms from a timer on the GUI thread.
 
 #include "panes/download/download_item.h"
 #include "panes/download/download_worker.h"
@@ -41,6 +41,10 @@ public:
     // The virtual size for the rows, and the rows in view repainted.
     void update_layout();
 
+    // True while the progress is looked at every 300 ms: from a start
+    // until no download runs and every row shows its last values.
+    bool is_repainting() const { return repaint_timer.IsRunning(); }
+
     size_t item_count() const { return items.size(); }
     const Download_Item& item(size_t row) const { return *items.at(row); }
     const Download_Worker& worker(size_t row) const { return *workers.at(row); }
@@ -54,6 +58,10 @@ private:
     struct Item_Buttons {
         wxButton* state_button;
         wxButton* remove_button;
+        // The worker's counters when the row's progress was last asked
+        // to be drawn.
+        int64_t shown_received = -1;
+        int64_t shown_length = -1;
     };
 
     static constexpr int TOP_MARGIN = 5;
@@ -62,11 +70,16 @@ private:
     void paint_item(wxDC& dc, size_t row);
     void paint_range(wxDC& dc, int y1, int y2);
     // Moves the buttons to the right edge and sets the state labels; the
-    // list is saved when a state changed.
-    void update_controls();
+    // list is saved when a state changed. True when a label changed.
+    bool update_controls();
+    // Repaints the progress of the rows whose counters changed; true when
+    // one did.
+    bool refresh_changed_progress();
+    void start_repainting();
     void wind_down_workers();
 
     void on_paint(wxPaintEvent& event);
+    void on_size(wxSizeEvent& event);
     void on_repaint_timer(wxTimerEvent& event);
     void on_state_button(wxCommandEvent& event);
     void on_remove_button(wxCommandEvent& event);

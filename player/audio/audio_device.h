@@ -1,6 +1,6 @@
 #pragma once
-// The one SDL audio device that every open audio player shares, and the
-// process-wide list of those players. One process-wide lock guards the
+// The one SDL audio device (or its silent stand-in) that every open audio
+// player shares, and the process-wide list of those players. One process-wide lock guards the
 // device's open and close, the list and SDL's start and quit.
 
 #include <cstdint>
@@ -11,10 +11,11 @@ class Audio_Player;
 // The process-wide audio lock.
 std::mutex& audio_lock();
 
-// Appends the player, opening the device when the list was empty. False
-// when the device does not open ("SDL_OpenAudio: <reason>" on standard
-// error); the player then stays outside the list.
-bool add_audio_player(Audio_Player* player);
+// Appends the player, opening the device when the list was empty. When the
+// device does not open ("SDL_OpenAudio: <reason>" on standard error), a
+// silent stand-in drains the players at the device's pace instead, until
+// the list is empty again.
+void add_audio_player(Audio_Player* player);
 // Removes the player; the device closes with the last one. Call while
 // holding no audio player's mutex: closing waits for the callback.
 void remove_audio_player(Audio_Player* player);

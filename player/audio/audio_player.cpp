@@ -28,8 +28,7 @@ bool Audio_Player::open()
         skipped_tail = filled = write_pos = 0;
         frames_played = last_fill_frames = start_ms = 0;
     }
-    if (!add_audio_player(this))
-        return false;
+    add_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
     state = State::playing;
     space.notify_all();

@@ -26,8 +26,8 @@ public:
     Audio_Player& operator=(const Audio_Player&) = delete;
 
     // Joins the process-wide list of players, opening the audio device when
-    // it is the first. False when already open or when the device does not
-    // open ("SDL_OpenAudio: <reason>" on standard error).
+    // it is the first. Without a device the sound is dropped, and the clock
+    // runs as if it were heard. False when already open.
     bool open();
     // Leaves the list (the last one closes the device), forgets the sound
     // and releases a writer waiting for room.

@@ -1,5 +1,6 @@
 #include "player/panel/playback_engine.h"
 
+#include "client/youtube_client.h"
 #include "player/audio/audio_library.h"
 #include "player/stream/stream_input.h"
 
@@ -61,11 +62,14 @@ Playback_Engine::~Playback_Engine()
     shut_down();
 }
 
-std::uint64_t Playback_Engine::request_play(const std::string& stream_url)
+std::uint64_t Playback_Engine::request_play(const std::string& address, bool is_page)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    request_url = stream_url;
+    request_url = address;
+    request_is_page = is_page;
     request_pending = true;
+    loading = true;
+    open_paused = false;
     changed.notify_all();
     return ++request_generation;
 }
@@ -75,8 +79,14 @@ void Playback_Engine::stop()
     {
         std::lock_guard<std::mutex> lock(mutex);
         request_pending = false;
-        if (!idle)
+        loading = false;
+        open_paused = false;
+        if (!idle) {
             cancelled = true;
+            resolution_stop.store(true);
+            if (page_client)
+                page_client->wake();
+        }
         duration.store(0);
         changed.notify_all();
     }
@@ -118,6 +128,37 @@ bool Playback_Engine::is_reading_stopped()
     return reading_stopped;
 }
 
+bool Playback_Engine::is_loading()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return loading;
+}
+
+void Playback_Engine::pause()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (loading)
+        open_paused = true;
+    else if (!reading_stopped)
+        audio_player.pause();
+}
+
+void Playback_Engine::resume()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    open_paused = false;
+    if (!loading && !reading_stopped)
+        audio_player.resume();
+}
+
+bool Playback_Engine::is_paused()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (loading)
+        return open_paused;
+    return !reading_stopped && audio_player.is_paused();
+}
+
 int Playback_Engine::get_play_time()
 {
     if (duration.load() <= 0)
@@ -141,6 +182,7 @@ void Playback_Engine::demux_thread_main()
 {
     for (;;) {
         std::string url;
+        bool is_page;
         std::uint64_t generation;
         {
             std::unique_lock<std::mutex> lock(mutex);
@@ -150,16 +192,19 @@ void Playback_Engine::demux_thread_main()
             if (quitting)
                 return;
             url = request_url;
+            is_page = request_is_page;
             generation = request_generation;
             request_pending = false;
             cancelled = false;
+            resolution_stop.store(false);
             idle = false;
         }
-        play_stream(url);
+        play_stream(url, is_page);
         bool ended_by_itself;
         {
             std::lock_guard<std::mutex> lock(mutex);
             reading_stopped = true;
+            loading = request_pending; // still loading when a newer play waits
             ended_by_itself = !cancelled;
         }
         if (ended_by_itself && reports.ended)
@@ -167,8 +212,11 @@ void Playback_Engine::demux_thread_main()
     }
 }
 
-void Playback_Engine::play_stream(const std::string& url)
+void Playback_Engine::play_stream(const std::string& address, bool is_page)
 {
+    std::string url = address;
+    if (is_page && !resolve_page(address, url))
+        return;
     // The cache is made and published before the open, so a stop can end
     // an open that waits for the first data.
     std::shared_ptr<Http_Stream_Cache> cache;
@@ -186,6 +234,24 @@ void Playback_Engine::play_stream(const std::string& url)
     if (open_stream(url, cache))
         read_loop();
     close_stream();
+}
+
+bool Playback_Engine::resolve_page(const std::string& page_url, std::string& stream_url)
+{
+    YouTube_Client client;
+    client.set_stop_flag(&resolution_stop);
+    {
+        // Published under the lock, so a stop either finds it and wakes
+        // its transfer or was seen here and nothing is fetched.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (cancelled)
+            return false;
+        page_client = &client;
+    }
+    const bool resolved = client.get_video_url(page_url, stream_url);
+    std::lock_guard<std::mutex> lock(mutex);
+    page_client = nullptr;
+    return resolved && !cancelled;
 }
 
 bool Playback_Engine::open_stream(const std::string& url,
@@ -212,11 +278,10 @@ bool Playback_Engine::open_paths()
     std::lock_guard<std::mutex> lock(mutex);
     if (cancelled)
         return false;
-    if (!audio_library_held) {
-        if (!start_audio_library())
-            return false;
-        audio_library_held = true;
-    }
+    // Without SDL's audio the sound is not heard, but the picture plays:
+    // the audio player then keeps its clock by the wall clock.
+    if (!audio_library_held)
+        audio_library_held = start_audio_library();
     end_gate.set_pictures_ended(false);
     const AVStream* video = format_context->streams[video_stream_index];
     const AVStream* audio = format_context->streams[audio_stream_index];
@@ -228,10 +293,13 @@ bool Playback_Engine::open_paths()
         close_paths();
         return false;
     }
+    if (open_paused)
+        audio_player.pause();
     duration.store(whole_seconds(format_context->duration));
     reading_stopped = false;
-    if (reports.playing)
-        reports.playing();
+    loading = false;
+    if (reports.opened)
+        reports.opened(open_paused);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One player's playback without its window: the audio and video paths and a
-// demux thread that opens the requested stream, feeds its packets to the
-// decoders and, at the stream's end, lets the queued pictures and sound
-// play out. The panel drives it from the GUI thread; the queries are safe
+// demux thread that resolves a video page, opens the requested stream, feeds
+// its packets to the decoders and, at the stream's end, lets the queued
+// pictures and sound play out. The panel drives it from the GUI thread; the queries are safe
 // from any thread.
 
 #include "player/audio/audio_decoder.h"
@@ -25,13 +25,16 @@ struct AVFormatContext;
 }
 class Http_Stream_Cache;
 class Picture_Sink;
+class YouTube_Client;
 
 class Playback_Engine {
 public:
     struct Reports {
         // On the demux thread, with the engine's lock held, so no stop comes
-        // between the open and this report. Must not wait for any thread.
-        std::function<void()> playing;
+        // between the open and this report: the stream opened, its sound
+        // paused when a pause came while it loaded. Must not wait for any
+        // thread.
+        std::function<void(bool paused)> opened;
         // On the demux thread, holding no lock: play `generation` ended by
         // itself (played to its end, failed while reading, or did not
         // open). The owner stops the engine from its own thread.
@@ -44,22 +47,33 @@ public:
     Playback_Engine(const Playback_Engine&) = delete;
     Playback_Engine& operator=(const Playback_Engine&) = delete;
 
-    // Hands the stream address to the demux thread without waiting; a newer
-    // request replaces one not taken yet. Returns the play's generation.
-    std::uint64_t request_play(const std::string& stream_url);
+    // Hands the address to the demux thread without waiting; a newer
+    // request replaces one not taken yet. A video page (`is_page`) is
+    // resolved into its stream address first, on the demux thread. Returns
+    // the play's generation.
+    std::uint64_t request_play(const std::string& address, bool is_page = false);
 
-    // Ends the play: a request not taken yet is dropped, an open or a read
-    // in progress is interrupted, the decoders and players close. Returns
-    // once the demux thread is idle and the stream is closed; harmless when
-    // nothing plays.
+    // Ends the play: a request not taken yet is dropped, a page resolution,
+    // an open or a read in progress is interrupted, the decoders and players
+    // close. Returns once the demux thread is idle and the stream is closed;
+    // harmless when nothing plays.
     void stop();
 
     // stop(), then ends the demux thread; nothing plays afterwards.
     void shut_down();
 
-    // True whenever no play runs: from construction, and from the end of a
-    // play (stopped, played out, failed) to the next successful open.
+    // True whenever no stream is read: from construction, and from the end
+    // of a play (stopped, played out, failed) to the next successful open.
     bool is_reading_stopped();
+    // True from a request until its stream has opened or the play ended:
+    // the page is resolved or the stream opened meanwhile.
+    bool is_loading();
+
+    // The sound of the open stream pauses and resumes; a play still loading
+    // remembers the pause and opens paused.
+    void pause();
+    void resume();
+    bool is_paused();
 
     Audio_Player& audio() { return audio_player; }
     Video_Player& video() { return video_player; }
@@ -75,7 +89,8 @@ public:
 
 private:
     void demux_thread_main();
-    void play_stream(const std::string& url);
+    void play_stream(const std::string& address, bool is_page);
+    bool resolve_page(const std::string& page_url, std::string& stream_url);
     bool open_stream(const std::string& url, const std::shared_ptr<Http_Stream_Cache>& cache);
     bool open_paths();
     void read_loop();
@@ -98,6 +113,7 @@ private:
     // A request came, the demux thread went idle, a stop or quit began.
     std::condition_variable changed;
     std::string request_url;
+    bool request_is_page = false;
     bool request_pending = false;
     std::uint64_t request_generation = 0;
     std::uint64_t taken_generation = 0;
@@ -107,12 +123,19 @@ private:
     // read without it by the stream's reads and FFmpeg's waits.
     std::atomic<bool> cancelled{false};
     bool reading_stopped = true;
+    bool loading = false;
+    bool open_paused = false;        // a pause came while the play loaded
     bool audio_library_held = false; // this engine counts as an SDL user
 
     // The demux thread's own while a play runs.
     AVFormatContext* format_context = nullptr;
     int video_stream_index = -1;
     int audio_stream_index = -1;
+
+    // Ends the page resolution of the play in progress; `page_client` is
+    // the client resolving it, under the engine's lock.
+    std::atomic<bool> resolution_stop{false};
+    YouTube_Client* page_client = nullptr;
 
     // The open stream's cache, for stop and the queries: under its own
     // short lock, since a query must never wait for a stop.

@@ -346,6 +346,33 @@ TEST_F(Download_List, TheRemoveButtonRemovesItsRow)
     EXPECT_EQ(canvas->item(0).video_filepath, dir / "b.flv");
 }
 
+TEST_F(Download_List, ProgressIsPolledOnlyWhileSomethingChanges)
+{
+    write_stored_rows({{"completed", page_url(video_id), "Done one", dir / "done.flv", "100"},
+                       {"stop", page_url(service.video_ids().at(1)), "Stopped one",
+                        dir / "stopped.flv", "-1"}});
+    open_pane();
+    // The first pass gives the stored rows their labels, then the list rests.
+    EXPECT_TRUE(wait_for_label(0, "Done"));
+    EXPECT_TRUE(wait_for_label(1, "Start"));
+    EXPECT_TRUE(pump_until([&] { return !canvas->is_repainting(); }));
+
+    // A download in progress is polled until its end has been shown.
+    ASSERT_TRUE(canvas->add_item(item_for(service.video_ids().at(2), "new.flv")));
+    EXPECT_TRUE(canvas->is_repainting());
+    EXPECT_TRUE(wait_for_label(2, "Done"));
+    EXPECT_TRUE(pump_until([&] { return !canvas->is_repainting(); }));
+
+    // So is a restarted one.
+    wxButton* button = canvas->state_button(1);
+    wxCommandEvent start(wxEVT_BUTTON, button->GetId());
+    start.SetEventObject(button);
+    button->ProcessWindowEvent(start);
+    EXPECT_TRUE(canvas->is_repainting());
+    EXPECT_TRUE(wait_for_label(1, "Done"));
+    EXPECT_TRUE(pump_until([&] { return !canvas->is_repainting(); }));
+}
+
 TEST_F(Download_List, ButtonsFollowTheRightEdge)
 {
     open_pane();

@@ -5,6 +5,8 @@
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
+#include "tests/player/flash_player_fixture.h"
+#include "tests/support/audio_driver.h"
 #include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +271,18 @@ protected:
         bar->GetEventHandler()->ProcessEvent(event);
     }
 
+    // A player attached with the entry of the short local video, which it
+    // plays when told to.
+    wx_Flash_Player* attach_short_video_player(Video_Controller_Link& link)
+    {
+        auto* player = new wx_Flash_Player(frame, &link);
+        Video_Entry video;
+        video.video_url = file_url(short_video());
+        bar->set_entry(video);
+        bar->attach_player(player, &link);
+        return player;
+    }
+
     // Handles every event queued before this call.
     void settle()
     {
@@ -403,13 +417,52 @@ TEST_F(Control_Bar, LinkWithoutABarOnlyStores)
     }
 }
 
-TEST_F(Control_Bar, UpdatePassShowsTheAttachedPlayersProgress)
+TEST_F(Control_Bar, UpdatePassRunsOnlyWhileTheAttachedPlayerChanges)
 {
-    // A player without a stream cache counts as fully downloaded.
+    ASSERT_FALSE(short_video().empty());
     Video_Controller_Link link(bar);
-    auto* player = new wx_Flash_Player(frame, &link);
-    bar->attach_player(player, &link);
-    EXPECT_TRUE(pump_until([&] { return bar->shown().download_percent == 100; }));
+    wx_Flash_Player* player = attach_short_video_player(link);
+    // A player that never played changes nothing: no pass runs.
+    EXPECT_TRUE(pump_until([&] { return !bar->is_polling(); }));
+    EXPECT_EQ(bar->shown().download_percent, 0);
+
+    // Playing: the time and the whole local file show.
+    ASSERT_TRUE(player->play(bar->shown_entry().video_url));
+    EXPECT_TRUE(pump_until([&] {
+        return bar->shown().play_seconds >= 1 && bar->shown().download_percent == 100;
+    }));
+    EXPECT_TRUE(bar->is_polling());
+    // Paused with the whole file there, nothing changes any more.
+    player->pause();
+    EXPECT_TRUE(pump_until([&] { return !bar->is_polling(); }));
+    player->resume();
+    EXPECT_TRUE(pump_until([&] { return bar->is_polling(); }));
+    // Played to its end: the bar shows it stopped, and the passes end.
+    EXPECT_TRUE(pump_until([&] { return player->get_phase() == Player_Phase::stopped; }));
+    EXPECT_TRUE(pump_until([&] { return !bar->is_polling(); }));
+    EXPECT_FALSE(bar->shown().show_pause);
+    EXPECT_EQ(bar->shown().play_seconds, 0);
+    EXPECT_EQ(bar->shown().download_percent, 0);
+
+    bar->attach_player(nullptr, nullptr);
+    player->destroy();
+    player->Destroy();
+}
+
+TEST_F(Control_Bar, TimeRunsAsUsualWithoutASoundDevice)
+{
+    ASSERT_FALSE(short_video().empty());
+    Audio_Driver no_device("no-such-driver");
+    Video_Controller_Link link(bar);
+    wx_Flash_Player* player = attach_short_video_player(link);
+    ASSERT_TRUE(player->play(bar->shown_entry().video_url));
+
+    EXPECT_TRUE(pump_until([&] { return bar->shown().show_pause; })) << "it plays";
+    EXPECT_TRUE(pump_until([&] { return bar->shown().play_seconds >= 1; }));
+    EXPECT_EQ(bar->shown().duration, 2);
+    EXPECT_FALSE(screen_is_blank(player));
+    // And on to its end, which stops it.
+    EXPECT_TRUE(pump_until([&] { return player->get_phase() == Player_Phase::stopped; }));
 
     bar->attach_player(nullptr, nullptr);
     player->destroy();

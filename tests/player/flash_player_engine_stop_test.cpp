@@ -75,7 +75,7 @@ struct Playing_Log {
     Playback_Engine::Reports engine_reports()
     {
         Playback_Engine::Reports made;
-        made.playing = [this] {
+        made.opened = [this](bool) {
             std::lock_guard<std::mutex> lock(mutex);
             reports.emplace_back(requests, stops);
         };
@@ -108,10 +108,10 @@ protected:
         drip.piece_size = 8192;
         drip.pause = milliseconds(10);
         service.pace_responses("/get_video", drip);
+        page_url = "http://" + service.host() + "/watch?v="
+            + service.video_ids_with_sound("mp3").front();
         YouTube_Client client;
-        ASSERT_TRUE(client.get_video_url("http://" + service.host() + "/watch?v="
-                                             + service.video_ids_with_sound("mp3").front(),
-                                         stream_url));
+        ASSERT_TRUE(client.get_video_url(page_url, stream_url));
     }
     void TearDown() override
     {
@@ -136,6 +136,7 @@ protected:
     Temp_Dir cache_directory;
     std::string previous_config;
     Stand_In_Service service;
+    std::string page_url;
     std::string stream_url;
     int threads_before = 0;
     No_Screen screen;
@@ -158,6 +159,33 @@ TEST_F(Flash_Player_Engine_Stop, StopAtAnyMomentReturnsWithinItsBound)
     }
     std::lock_guard<std::mutex> lock(log.mutex);
     std::printf("%zu of 50 plays were stopped while playing\n", log.reports.size());
+    for (const auto& [requests, stops] : log.reports)
+        EXPECT_LT(stops, requests) << "a PLAYING report came after its play's stop";
+}
+
+// The page is resolved on the demux thread: a stop lands before, in or
+// after its fetch, which from the tenth round on never gets its answer.
+TEST_F(Flash_Player_Engine_Stop, StopDuringAPageResolutionReturnsWithinItsBound)
+{
+    Playing_Log log;
+    Playback_Engine engine(&screen, log.engine_reports());
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 10) {
+            Body_Pacing stall;
+            stall.stall_after_first_piece = true;
+            service.pace_responses("/swf/", stall);
+        }
+        log.count(log.requests);
+        engine.request_play(page_url, true);
+        EXPECT_TRUE(engine.is_loading());
+        wait_random_moment();
+        EXPECT_LE(time_of([&] { engine.stop(); }), call_bound);
+        log.count(log.stops);
+        EXPECT_FALSE(engine.is_loading());
+        EXPECT_TRUE(engine.is_reading_stopped());
+    }
+    std::lock_guard<std::mutex> lock(log.mutex);
     for (const auto& [requests, stops] : log.reports)
         EXPECT_LT(stops, requests) << "a PLAYING report came after its play's stop";
 }

@@ -59,14 +59,25 @@ TEST_F(Service_Player_Test, ServiceVideoPlaysThroughTheStreamCache)
     EXPECT_EQ(panel.player->get_play_time(), -1);
 }
 
-TEST_F(Service_Player_Test, PageThatDoesNotResolveIsRefused)
+TEST_F(Service_Player_Test, PageThatDoesNotResolveEndsStopped)
 {
-    Panel& panel = make_panel();
-    EXPECT_FALSE(panel.player->play("http://" + service.host() + "/watch?v=no-such-video"));
-    EXPECT_EQ(panel.state(), PLAYER_STOPPED);
-    EXPECT_FALSE(screen_is_blank(panel.player)); // "Loading" stays
-    // A redirect loop ends instead of holding the GUI thread.
-    EXPECT_FALSE(panel.player->play("http://" + service.host() + "/loop"));
+    // The page is fetched on the demux thread: the play is taken at once
+    // and ends by itself, as a stream that does not open does.
+    const std::string pages[] = {
+        "http://" + service.host() + "/watch?v=no-such-video",
+        "http://" + service.host() + "/loop", // a redirect loop ends too
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        Panel& panel = make_panel();
+        EXPECT_TRUE(panel.player->play(page));
+        EXPECT_EQ(panel.player->get_phase(), Player_Phase::loading);
+        EXPECT_TRUE(pump_until([&] { return panel.player->get_phase() == Player_Phase::stopped; }));
+        EXPECT_TRUE(pump_until([&] { return screen_is_blank(panel.player); }));
+        EXPECT_EQ(panel.state(), PLAYER_STOPPED);
+        EXPECT_EQ(panel.player->get_play_time(), -1);
+        destroy_panel(panel);
+    }
 }
 
 } // namespace

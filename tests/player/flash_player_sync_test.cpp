@@ -115,7 +115,7 @@ struct Report_Log {
     Playback_Engine::Reports reports()
     {
         Playback_Engine::Reports made;
-        made.playing = [this] {
+        made.opened = [this](bool) {
             std::lock_guard<std::mutex> lock(mutex);
             ++playing;
             changed.notify_all();

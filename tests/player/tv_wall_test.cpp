@@ -4,6 +4,7 @@
 #include "player/main_ui_panel.h"
 #include "player/tv_wall_layout.h"
 #include "player/video_controller_link.h"
+#include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
@@ -213,4 +215,125 @@ TEST_F(Tv_Wall, ControlBarShowsThePlayingVideo)
     EXPECT_EQ(wall()->get_player_state(0), PLAYER_PAUSED);
     click(bar(), 32, 8); // and on again
     EXPECT_TRUE(pump_until([&] { return bar()->shown().show_pause; }));
+}
+
+TEST_F(Tv_Wall, ControlBarShowsEachSelectedPlayerAsItIs)
+{
+    wall()->set_multi_mode(true);
+    play_all({"stopped.flv", "running.flv"});
+    ASSERT_TRUE(wait_until_playing(0));
+    ASSERT_TRUE(wait_until_playing(1));
+    ASSERT_TRUE(pump_until([&] { return player(1)->get_play_time() >= 1000; }));
+    player(0)->stop(); // as a player whose stream has ended
+
+    // At once, with nothing of the other player left over.
+    click(wall(), 2, 2);
+    ASSERT_EQ(wall()->get_selected(), 0);
+    EXPECT_EQ(bar()->shown().title, "stopped.flv");
+    EXPECT_FALSE(bar()->shown().show_pause);
+    EXPECT_EQ(format_play_time(bar()->shown().play_seconds, bar()->shown().duration),
+              "00:00/00:00");
+    EXPECT_EQ(bar()->shown().download_percent, 0);
+
+    click(wall(), WALL_PITCH_X + 2, 2);
+    ASSERT_EQ(wall()->get_selected(), 1);
+    const int seconds = player(1)->get_play_time() / 1000;
+    EXPECT_EQ(bar()->shown().title, "running.flv");
+    EXPECT_TRUE(bar()->shown().show_pause);
+    EXPECT_GE(bar()->shown().play_seconds, 1);
+    EXPECT_LE(bar()->shown().play_seconds, seconds);
+    EXPECT_EQ(bar()->shown().duration, 20);
+    EXPECT_EQ(bar()->shown().download_percent, 100);
+
+    // Closing it shows the one selected next, as it is.
+    wall()->close_current();
+    EXPECT_EQ(bar()->shown().title, "stopped.flv");
+    EXPECT_FALSE(bar()->shown().show_pause);
+    EXPECT_EQ(bar()->shown().play_seconds, 0);
+    // Closing the last one leaves an empty bar.
+    wall()->close_current();
+    EXPECT_EQ(bar()->shown().title, "");
+    EXPECT_EQ(bar()->shown().download_percent, 0);
+}
+
+TEST_F(Tv_Wall, FailedPlayLeavesTheBarShowingTheFailedVideo)
+{
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi);
+        wall()->set_multi_mode(multi);
+        play_all({multi ? "good_multi.flv" : "good_single.flv"});
+        ASSERT_TRUE(wait_until_playing(count() - 1));
+        ASSERT_TRUE(pump_until([&] { return bar()->shown().show_pause; }));
+
+        Video_Entry missing;
+        missing.title = multi ? "missing multi" : "missing single";
+        missing.video_url = "file:///nonexistent/" + missing.title + ".flv";
+        pane->play_video(missing);
+        wx_Flash_Player* failed = player(count() - 1);
+        ASSERT_TRUE(pump_until([&] { return failed->get_phase() == Player_Phase::stopped; }));
+        ASSERT_TRUE(pump_until([&] { return !bar()->shown().show_pause; }));
+        pump_events();
+        EXPECT_EQ(bar()->attached_player(), failed);
+        EXPECT_EQ(bar()->shown().title, missing.title);
+        EXPECT_EQ(format_play_time(bar()->shown().play_seconds, bar()->shown().duration),
+                  "00:00/00:00");
+        EXPECT_EQ(bar()->shown().download_percent, 0);
+        expect_in_step();
+    }
+}
+
+TEST_F(Tv_Wall, SelectionRedrawsTheFramesOnlyAroundThePlayers)
+{
+    wall()->set_multi_mode(true);
+    play_all({"f0.flv", "f1.flv", "f2.flv"});
+    ASSERT_GE(wall()->get_columns(), 3);
+    const wxSize size = wall()->GetClientSize();
+    const wxColour untouched(0, 0, 255);
+    auto render = [&] {
+        wxBitmap bitmap(size.x, size.y);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(untouched));
+        dc.Clear();
+        wall()->draw_region(dc, 0, 0, size.x - 1, size.y - 1);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto colour_at = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const wxColour highlight(240, 228, 112);
+    for (int selected : {0, 2}) {
+        SCOPED_TRACE(selected);
+        wall()->select(selected);
+        const wxImage image = render();
+        for (int cell = 0; cell < 3; ++cell) {
+            const int left = cell * WALL_PITCH_X;
+            const wxColour frame = cell == selected ? highlight : *wxBLACK;
+            EXPECT_EQ(colour_at(image, left + 2, 2), frame) << cell;
+            EXPECT_EQ(colour_at(image, left + 2, 60), frame) << cell;
+            EXPECT_EQ(colour_at(image, left + 167, 127), frame) << cell;
+            // The player's own place is left to the player.
+            EXPECT_EQ(colour_at(image, left + 80, 60), untouched) << cell;
+            EXPECT_EQ(colour_at(image, left + 5, 5), untouched) << cell;
+            EXPECT_EQ(colour_at(image, left + 164, 124), untouched) << cell;
+        }
+    }
+}
+
+TEST_F(Tv_Wall, SingleModeKeepsThePlayerCentredAsTheWallResizes)
+{
+    play_all({"centred.flv"});
+    ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }));
+    wall()->set_size_mode(2);
+    const wxSize frame_sizes[] = {{600, 500}, {1100, 900}, {900, 700}};
+    for (const wxSize& frame_size : frame_sizes) {
+        SCOPED_TRACE(frame_size.x);
+        frame->SetSize(frame_size);
+        EXPECT_TRUE(pump_until([&] {
+            return player(0)->GetPosition()
+                == centred_position(player(0)->GetSize(), wall()->GetClientSize());
+        })) << player(0)->GetPosition().x << "," << player(0)->GetPosition().y << " in "
+            << wall()->GetClientSize().x << "x" << wall()->GetClientSize().y;
+        EXPECT_EQ(player(0)->GetSize(), wxSize(128, 96)) << "the size mode holds";
+    }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// SDL's audio driver chosen for the life of the object (SDL reads it when
+// its audio starts); the one set before comes back after.
+
+#include <optional>
+#include <string>
+
+class Audio_Driver {
+public:
+    // `disk_file`: where the "disk" driver writes; empty leaves it as it is.
+    explicit Audio_Driver(const std::string& name, const std::string& disk_file = "");
+    ~Audio_Driver();
+    Audio_Driver(const Audio_Driver&) = delete;
+    Audio_Driver& operator=(const Audio_Driver&) = delete;
+
+private:
+    std::optional<std::string> previous_driver;
+    std::optional<std::string> previous_file;
+};
