@@ -31,6 +31,7 @@ Corvid_Frame::Corvid_Frame(const wxString& title)
 
     create_panes();
     create_tools();
+    set_up_size();
     aui_manager.Update();
 }
 
@@ -149,9 +150,12 @@ void Corvid_Frame::toggle_pane(Frame_Pane place)
 }
 
 // The docking manager sees the size event first and has laid the panes
-// out; the frame's own layout must not run after it.
+// out; the frame's own layout must not run after it. The docks keep their
+// sizes when the frame shrinks: they give way where the centre pane would
+// go below its least size.
 void Corvid_Frame::on_size(wxSizeEvent&)
 {
+    keep_centre_room();
 }
 
 void Corvid_Frame::on_idle(wxIdleEvent&)

@@ -90,6 +90,12 @@ private:
 
     void create_panes();
     void create_tools();
+    // The frame's first size and the panes' default sizes, before the
+    // first layout.
+    void set_up_size();
+    // Narrows the side panes and lowers the download pane, down to their
+    // least sizes, where the centre pane has less than its least size.
+    void keep_centre_room();
 
     wxAuiManager aui_manager;
     Toolbar_Panel* toolbar_panel = nullptr;
