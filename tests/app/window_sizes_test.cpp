@@ -274,27 +274,6 @@ TEST_F(Frame_Sizes, ShownResizedAndClosedWithoutAToolkitWarning)
     EXPECT_EQ(warnings.messages, std::vector<std::string>{});
 }
 
-namespace {
-
-// Answers a text entry dialog with Cancel, noting whether its size is
-// fixed at the size it was shown with.
-class Note_Fixed_Size : public wxExpectModalBase<wxTextEntryDialog, Note_Fixed_Size> {
-public:
-    explicit Note_Fixed_Size(bool* fixed) : fixed(fixed) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override
-    {
-        *fixed = dialog->GetMinSize() == dialog->GetSize() && dialog->GetMaxSize() == dialog->GetSize();
-        return wxID_CANCEL;
-    }
-
-private:
-    bool* fixed;
-};
-
-} // namespace
-
 TEST_F(Frame_Sizes, TheOpenUrlDialogCannotBeResized)
 {
     // A window manager puts its resize handle under the buttons of a
