@@ -5,6 +5,7 @@
 #include "app/frame_panes.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/aui/framemanager.h>
@@ -94,8 +95,12 @@ private:
     // first layout.
     void set_up_size();
     // Narrows the side panes and lowers the download pane, down to their
-    // least sizes, where the centre pane has less than its least size.
-    void keep_centre_room();
+    // least sizes, where the panes of the middle row would have less than
+    // theirs once the frame has grown by `grown`, and lays the panes out
+    // again.
+    void keep_centre_room(const wxSize& grown);
+    // Before the docking manager lays the panes out for a new frame size.
+    void before_layout(wxSizeEvent& event);
 
     wxAuiManager aui_manager;
     Toolbar_Panel* toolbar_panel = nullptr;
@@ -104,4 +109,10 @@ private:
     Video_Download_Panel* video_download_panel = nullptr;
     Main_UI_Panel* main_ui_panel = nullptr;
     Pane_Targets targets;
+    // Sees size events before the docking manager does.
+    wxEvtHandler* size_guard = nullptr;
+    // The client size the panes were last laid out for.
+    wxSize laid_out_client;
+    // What each dock (by its layout key) gave way to the centre pane.
+    std::map<wxString, int> yielded_room;
 };

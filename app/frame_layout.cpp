@@ -130,6 +130,11 @@ void Corvid_Frame::set_up_size()
     const double highest_share = double(plan.download_height) / std::max(client.y, 1);
     aui_manager.SetDockSizeConstraint(std::max(widest_share + 0.05, 1.0 / 3), std::max(highest_share + 0.05, 1.0 / 3));
 
+    // Size events reach this handler before the docking manager's.
+    size_guard = new wxEvtHandler;
+    size_guard->Bind(wxEVT_SIZE, &Corvid_Frame::before_layout, this);
+    PushEventHandler(size_guard);
+
     SetMinSize(plan.minimum);
     // Centred on the work area, its top left corner on it.
     const wxSize margin = work_area.GetSize() - plan.frame;
@@ -155,31 +160,50 @@ int shrink_dock(std::map<wxString, int>& docks, const wxAuiPaneInfo& pane, bool 
     const wxSize window = pane.window->GetSize();
     const int window_size = across ? window.x : window.y;
     const int least_window = across ? pane.min_size.x : pane.min_size.y;
-    // What the dock holds besides the window: borders, caption.
-    const int chrome = dock->second - window_size;
     const int taken = std::min(wanted, std::max(0, window_size - least_window));
-    dock->second = std::max(dock->second - taken, least_window + chrome);
+    dock->second -= taken;
     return taken;
+}
+
+// Gives the dock of `pane` up to `offered` pixels of the `owed` it gave way
+// with before; returns what it got.
+int grow_dock(std::map<wxString, int>& docks, const wxAuiPaneInfo& pane, int offered, int owed)
+{
+    const auto dock = docks.find(dock_key(pane));
+    if (offered <= 0 || owed <= 0 || dock == docks.end() || !pane.IsShown())
+        return 0;
+    const int given = std::min(offered, owed);
+    dock->second += given;
+    return given;
 }
 
 } // namespace
 
-void Corvid_Frame::keep_centre_room()
+void Corvid_Frame::keep_centre_room(const wxSize& grown)
 {
     if (!main_ui_panel)
         return;
-    int short_across = frame_pane_info(Frame_Pane::MAIN).min_size.x - main_ui_panel->GetSize().x;
-    int short_down = least_height(main_ui_panel, Frame_Pane::MAIN) - main_ui_panel->GetSize().y;
-    // The side panes share the middle row's height with the centre pane.
-    if (video_box_panel)
-        short_down = std::max(short_down, least_height(video_box_panel, Frame_Pane::VIDEO_BOX) - video_box_panel->GetSize().y);
-    if (video_list_panel)
-        short_down = std::max(short_down, least_height(video_list_panel, Frame_Pane::VIDEO_LIST) - video_list_panel->GetSize().y);
-    if (short_across <= 0 && short_down <= 0)
+    // What each pane of the middle row gets once the frame has grown by
+    // `grown`: the docks keep their sizes, the centre takes the change.
+    // Positive: what it lacks of its least size; negative: its room to spare.
+    const auto lack_down = [&](wxWindow* window, Frame_Pane place) {
+        return least_height(window, place) - (window->GetSize().y + grown.y);
+    };
+    int lack_across = frame_pane_info(Frame_Pane::MAIN).min_size.x - (main_ui_panel->GetSize().x + grown.x);
+    int lack_down_most = lack_down(main_ui_panel, Frame_Pane::MAIN);
+    const std::pair<wxWindow*, Frame_Pane> sides[] = {{video_box_panel, Frame_Pane::VIDEO_BOX},
+                                                       {video_list_panel, Frame_Pane::VIDEO_LIST}};
+    for (const auto& [window, place] : sides)
+        if (window && aui_manager.GetPane(window).IsShown())
+            lack_down_most = std::max(lack_down_most, lack_down(window, place));
+    const bool owing = std::any_of(yielded_room.begin(), yielded_room.end(), [](const auto& owed) { return owed.second > 0; });
+    if (lack_across <= 0 && lack_down_most <= 0 && !owing)
         return;
 
-    // The docks' sizes are kept in the layout's description: the side
-    // docks give up width (the list's first), the download dock height.
+    // The docks' sizes are kept in the layout's description. The side
+    // docks give way across (the list's first), the download dock down;
+    // once the frame grows again, they get back what they gave (the list
+    // first), never more.
     std::map<wxString, int> docks;
     wxString rest;
     for (const wxString& part : wxSplit(aui_manager.SavePerspective(), '|', '\0')) {
@@ -189,13 +213,36 @@ void Corvid_Frame::keep_centre_room()
         else if (!part.empty())
             rest += part + wxASCII_STR("|");
     }
-    for (wxWindow* side : {static_cast<wxWindow*>(video_list_panel), static_cast<wxWindow*>(video_box_panel)})
-        if (side)
-            short_across -= shrink_dock(docks, aui_manager.GetPane(side), true, short_across);
-    if (video_download_panel)
-        shrink_dock(docks, aui_manager.GetPane(video_download_panel), false, short_down);
+    const std::map<wxString, int> before = docks;
+    const auto move_room = [&](wxWindow* window, bool across, int& lack) {
+        if (!window)
+            return;
+        const wxAuiPaneInfo& pane = aui_manager.GetPane(window);
+        int& owed = yielded_room[dock_key(pane)];
+        if (lack > 0) {
+            const int taken = shrink_dock(docks, pane, across, lack);
+            lack -= taken;
+            owed += taken;
+        } else {
+            const int given = grow_dock(docks, pane, -lack, owed);
+            lack += given;
+            owed -= given;
+        }
+    };
+    move_room(video_list_panel, true, lack_across);
+    move_room(video_box_panel, true, lack_across);
+    move_room(video_download_panel, false, lack_down_most);
+    if (docks == before)
+        return;
 
     for (const auto& [key, size] : docks)
         rest += key + wxString::Format(wxASCII_STR("=%d|"), size);
     aui_manager.LoadPerspective(rest, true);
+}
+
+void Corvid_Frame::before_layout(wxSizeEvent& event)
+{
+    event.Skip(); // the docking manager lays the panes out again next
+    if (laid_out_client != wxSize())
+        keep_centre_room(GetClientSize() - laid_out_client);
 }

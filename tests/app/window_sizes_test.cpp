@@ -253,17 +253,24 @@ TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
 TEST_F(Frame_Sizes, ShownResizedAndClosedWithoutAToolkitWarning)
 {
     Toolkit_Warnings warnings;
+    const wxSize first_size = frame->GetSize();
+    const int list_width = pane_window(Frame_Pane::VIDEO_LIST)->GetSize().x;
+    const int download_height = pane_window(Frame_Pane::VIDEO_DOWNLOAD)->GetSize().y;
     for (const wxSize& size : {wxSize(1280, 1024), wxSize(1024, 768), wxSize(800, 600), wxSize(500, 350),
-                               wxSize(1100, 800)}) {
+                               wxSize(1100, 800), first_size}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         frame->SetSize(size);
-        settle();
         // A frame asked to be smaller than its panes' least sizes stays
         // at its least size.
-        EXPECT_EQ(frame->GetSize().x, std::max(size.x, frame->GetMinSize().x));
-        EXPECT_EQ(frame->GetSize().y, std::max(size.y, frame->GetMinSize().y));
+        const wxSize expected(std::max(size.x, frame->GetMinSize().x), std::max(size.y, frame->GetMinSize().y));
+        EXPECT_TRUE(pump_until([&] { return frame->GetSize() == expected; }));
+        settle();
         expect_panes_keep_their_least_sizes();
     }
+    // Back at its first size, the panes that gave way have their room back.
+    EXPECT_EQ(pane_window(Frame_Pane::VIDEO_LIST)->GetSize().x, list_width);
+    EXPECT_EQ(pane_window(Frame_Pane::VIDEO_DOWNLOAD)->GetSize().y, download_height);
+
     frame->Maximize(false);
     settle();
     EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
