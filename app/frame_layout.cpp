@@ -1,5 +1,6 @@
 // The main frame's first size and its panes' default sizes, measured from
-// the display and from what each pane shows in this platform's fonts.
+// the display and from what each pane shows in this platform's fonts; and
+// the room the docks give the centre pane while the frame is small.
 
 #include "app/corvid_frame.h"
 
@@ -75,7 +76,8 @@ int width_for_tree(const wxWindow* panel)
         const auto* tree = dynamic_cast<const wxTreeCtrl*>(child);
         if (!tree || !tree->GetRootItem().IsOk())
             continue;
-        const int tree_width = labels_right_edge(tree, tree->GetRootItem(), 0) + 4
+        const int label_margin = 4;
+        const int tree_width = labels_right_edge(tree, tree->GetRootItem(), 0) + label_margin
             + tree->GetWindowBorderSize().x + scroll_bar_width(panel);
         return panel->GetBestSize().x - tree->GetEffectiveMinSize().x + tree_width;
     }
@@ -218,6 +220,11 @@ void Corvid_Frame::keep_centre_room(const wxSize& grown)
         if (!window)
             return;
         const wxAuiPaneInfo& pane = aui_manager.GetPane(window);
+        // A hidden pane's dock is gone: shown again, it starts afresh.
+        if (!pane.IsShown()) {
+            yielded_room.erase(dock_key(pane));
+            return;
+        }
         int& owed = yielded_room[dock_key(pane)];
         if (lack > 0) {
             const int taken = shrink_dock(docks, pane, across, lack);
