@@ -54,6 +54,7 @@ Download_List_Canvas::Download_List_Canvas(wxWindow* parent)
     SetVirtualSize(0, 0);
     measure_rows();
     Bind(wxEVT_PAINT, &Download_List_Canvas::on_paint, this);
+    Bind(wxEVT_SIZE, &Download_List_Canvas::on_size, this);
     Bind(wxEVT_TIMER, &Download_List_Canvas::on_repaint_timer, this, repaint_timer.GetId());
     repaint_timer.Start(REPAINT_INTERVAL_MS);
     load_list();
@@ -201,20 +202,37 @@ void Download_List_Canvas::update_layout()
     Refresh();
 }
 
-void Download_List_Canvas::update_controls()
+void Download_List_Canvas::place_buttons()
 {
     const int width = layout_width();
-    bool state_changed = false;
-    for (size_t row = 0; row < buttons.size(); ++row) {
+    for (const Item_Buttons& pair : buttons) {
         const std::pair<wxButton*, int> placed[] = {
-            {buttons[row].state_button, width - layout.state_from_right},
-            {buttons[row].remove_button, width - layout.remove_from_right},
+            {pair.state_button, width - layout.state_from_right},
+            {pair.remove_button, width - layout.remove_from_right},
         };
         for (const auto& [button, x] : placed) {
             const wxPoint at = CalcUnscrolledPosition(button->GetPosition());
             if (at.x != x)
                 button->Move(CalcScrolledPosition(wxPoint(x, at.y)));
         }
+    }
+}
+
+// The rows follow the canvas's width: as wide as the window, and never
+// narrower than their parts need.
+void Download_List_Canvas::on_size(wxSizeEvent& event)
+{
+    event.Skip();
+    if (GetVirtualSize().x != layout_width())
+        SetVirtualSize(layout_width(), layout.height_for_rows(items.size()));
+    place_buttons();
+}
+
+void Download_List_Canvas::update_controls()
+{
+    place_buttons();
+    bool state_changed = false;
+    for (size_t row = 0; row < buttons.size(); ++row) {
         Download_Item& item = *items[row];
         const int state = item.state;
         if (state != item.last_state) {

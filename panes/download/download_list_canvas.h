@@ -72,9 +72,12 @@ private:
     // Moves the buttons to the right edge and sets the state labels; the
     // list is saved when a state changed.
     void update_controls();
+    // Moves the buttons to the right edge of the rows.
+    void place_buttons();
     void wind_down_workers();
 
     void on_paint(wxPaintEvent& event);
+    void on_size(wxSizeEvent& event);
     void on_repaint_timer(wxTimerEvent& event);
     void on_state_button(wxCommandEvent& event);
     void on_remove_button(wxCommandEvent& event);
