@@ -271,6 +271,16 @@ TEST_F(Frame_Sizes, ShownResizedAndClosedWithoutAToolkitWarning)
     EXPECT_EQ(pane_window(Frame_Pane::VIDEO_LIST)->GetSize().x, list_width);
     EXPECT_EQ(pane_window(Frame_Pane::VIDEO_DOWNLOAD)->GetSize().y, download_height);
 
+    // At its least size, a side pane hidden and shown again still leaves
+    // the centre pane its room.
+    frame->SetSize(wxSize(500, 350));
+    ASSERT_TRUE(pump_until([&] { return frame->GetSize() == frame->GetMinSize(); }));
+    for (int i = 0; i < 2; ++i) {
+        frame->toggle_video_list_pane();
+        settle();
+    }
+    expect_panes_keep_their_least_sizes();
+
     frame->Maximize(false);
     settle();
     EXPECT_GE(frame->GetSize().x, frame->GetMinSize().x);
