@@ -49,8 +49,7 @@ bool Corvid_App::OnInit()
     core->dump_objects();
 
     SetTopWindow(frame);
-    frame->Show(true);
-    frame->Maximize(true);
+    show_maximized(frame);
     mark_instance_window(frame);
     return true;
 }

@@ -33,6 +33,7 @@ Corvid_Frame::Corvid_Frame(const wxString& title)
 
     create_panes();
     create_tools();
+    set_up_size();
     aui_manager.Update();
 }
 
@@ -92,6 +93,10 @@ void Corvid_Frame::create_tools()
 Corvid_Frame::~Corvid_Frame()
 {
     stop_url_lookup();
+    if (size_guard) {
+        RemoveEventHandler(size_guard);
+        delete size_guard;
+    }
     aui_manager.UnInit();
 }
 
@@ -150,12 +155,17 @@ void Corvid_Frame::toggle_pane(Frame_Pane place)
         return;
     pane.Show(!pane.IsShown());
     aui_manager.Update();
+    // A pane shown again takes its dock's old size back.
+    keep_centre_room(wxSize());
 }
 
 // The docking manager sees the size event first and has laid the panes
-// out; the frame's own layout must not run after it.
+// out; the frame's own layout must not run after it. (The docks keep their
+// sizes when the frame shrinks: before_layout has made them give way where
+// a pane would go below its least size.)
 void Corvid_Frame::on_size(wxSizeEvent&)
 {
+    laid_out_client = GetClientSize();
 }
 
 void Corvid_Frame::on_idle(wxIdleEvent&)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/aui/framemanager.h>
@@ -98,6 +99,16 @@ private:
     // Open URL's lookup: its result plays when it is still the latest one.
     void play_looked_up(unsigned lookup, const Video_Entry& video);
     void stop_url_lookup();
+    // The frame's first size and the panes' default sizes, before the
+    // first layout.
+    void set_up_size();
+    // Narrows the side panes and lowers the download pane, down to their
+    // least sizes, where the panes of the middle row would have less than
+    // theirs once the frame has grown by `grown`, and lays the panes out
+    // again.
+    void keep_centre_room(const wxSize& grown);
+    // Before the docking manager lays the panes out for a new frame size.
+    void before_layout(wxSizeEvent& event);
 
     wxAuiManager aui_manager;
     Toolbar_Panel* toolbar_panel = nullptr;
@@ -108,4 +119,10 @@ private:
     Pane_Targets targets;
     std::unique_ptr<Video_Lookup> url_lookup; // Open URL's, while it runs
     unsigned url_lookups = 0;                 // numbers them; a stop counts too
+    // Sees size events before the docking manager does.
+    wxEvtHandler* size_guard = nullptr;
+    // The client size the panes were last laid out for.
+    wxSize laid_out_client;
+    // What each dock (by its layout key) gave way to the centre pane.
+    std::map<wxString, int> yielded_room;
 };

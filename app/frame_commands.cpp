@@ -81,6 +81,9 @@ void Corvid_Frame::open_url()
     wxTextEntryDialog dialog(nullptr, _("Please input YouTube video URL:"), _("YouTube URL"),
                              wx_string_from_utf8(default_address_from(clipboard_text())),
                              wxOK | wxCANCEL | wxCENTRE);
+    // Fixed at its fitted size: a window manager puts its resize handle
+    // under the buttons of a dialog that can be resized.
+    dialog.SetSizeHints(dialog.GetSize(), dialog.GetSize());
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     const std::string address = utf8_from_wx_string(dialog.GetValue());

@@ -6,6 +6,13 @@
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
+void show_maximized(wxTopLevelWindow* frame)
+{
+    gtk_widget_realize(frame->GetHandle());
+    frame->Show(true);
+    frame->Maximize(true);
+}
+
 int mark_instance_window(wxTopLevelWindow* frame)
 {
     GdkWindow* window = gtk_widget_get_window(frame->GetHandle());

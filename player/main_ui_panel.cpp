@@ -93,6 +93,9 @@ void Main_UI_Panel::bookmark_video(const Video_Entry& video)
     if (copy.title.empty()) {
         wxTextEntryDialog dialog(nullptr, _("Please input the video title:"), _("Video Title"),
                                  _("Untitled"), wxOK | wxCANCEL | wxCENTRE);
+        // Fixed at its fitted size: a window manager puts its resize
+        // handle under the buttons of a dialog that can be resized.
+        dialog.SetSizeHints(dialog.GetSize(), dialog.GetSize());
         if (dialog.ShowModal() != wxID_OK)
             return;
         copy.title = utf8_from_wx_string(dialog.GetValue());

@@ -6,13 +6,10 @@
 #include "panes/download/download_row_text.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/msgdlg.h>
 
 namespace {
-
-constexpr int ROW_HEIGHT = 50;
-constexpr int STATE_BUTTON_FROM_RIGHT = 140;
-constexpr int REMOVE_BUTTON_FROM_RIGHT = 85;
 
 wxString state_label(int state)
 {
@@ -22,6 +19,23 @@ wxString state_label(int state)
     case DOWNLOAD_COMPLETED: return _("Done");
     default: return wxString();
     }
+}
+
+wxButton* new_row_button(wxWindow* parent, const wxString& label, const wxPoint& at, const wxSize& size)
+{
+    return new wxButton(parent, wxID_ANY, label, at, size, wxBU_EXACTFIT, wxDefaultValidator,
+                        wxASCII_STR("button"));
+}
+
+// The width of a row button that fits the widest of `labels`.
+int button_width_for(wxButton* button, const std::vector<wxString>& labels)
+{
+    int width = 0;
+    for (const wxString& label : labels) {
+        button->SetLabel(label);
+        width = std::max(width, button->GetBestSize().x);
+    }
+    return width;
 }
 
 } // namespace
@@ -38,6 +52,7 @@ Download_List_Canvas::Download_List_Canvas(wxWindow* parent)
     SetScrollRate(10, 10);
     EnableScrolling(true, true);
     SetVirtualSize(0, 0);
+    measure_rows();
     Bind(wxEVT_PAINT, &Download_List_Canvas::on_paint, this);
     Bind(wxEVT_SIZE, &Download_List_Canvas::on_size, this);
     Bind(wxEVT_TIMER, &Download_List_Canvas::on_repaint_timer, this, repaint_timer.GetId());
@@ -45,6 +60,34 @@ Download_List_Canvas::Download_List_Canvas(wxWindow* parent)
     loaded = true;
     // The first pass gives the loaded rows their labels.
     start_repainting();
+}
+
+void Download_List_Canvas::measure_rows()
+{
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(font);
+    measures.line_height = std::max(dc.GetCharHeight(), dc.GetTextExtent(wxString::FromUTF8(LINE_HEIGHT_SAMPLE)).y);
+    measures.progress_text_width = dc.GetTextExtent(wx_string_from_utf8(longest_progress_text())).x;
+
+    // A button that is never shown measures the row buttons' labels.
+    wxButton* probe = new_row_button(this, _("Remove"), wxDefaultPosition, wxDefaultSize);
+    measures.remove_button_width = probe->GetBestSize().x;
+    measures.button_height = probe->GetBestSize().y;
+    measures.state_button_width = button_width_for(probe, {_("Start"), _("Stop"), _("Done")});
+    delete probe;
+
+    layout = download_row_layout(measures);
+}
+
+int Download_List_Canvas::height_for_rows(size_t rows) const
+{
+    return layout.height_for_rows(rows) + GetWindowBorderSize().y;
+}
+
+int Download_List_Canvas::layout_width() const
+{
+    return std::max(GetClientSize().x, layout.least_width);
 }
 
 Download_List_Canvas::~Download_List_Canvas()
@@ -81,20 +124,20 @@ bool Download_List_Canvas::add_item(const Download_Item& item,
     workers.push_back(std::make_unique<Download_Worker>(added));
 
     const size_t row = items.size() - 1;
-    const int width = GetClientSize().x;
-    SetVirtualSize(width, row_top(items.size()) + 5);
-    const wxPoint state_at = CalcScrolledPosition(wxPoint(width - STATE_BUTTON_FROM_RIGHT, row_top(row)));
-    const wxPoint remove_at = CalcScrolledPosition(wxPoint(width - REMOVE_BUTTON_FROM_RIGHT, row_top(row)));
+    const int width = layout_width();
+    SetVirtualSize(width, layout.height_for_rows(items.size()));
+    const wxPoint state_at = CalcScrolledPosition(wxPoint(width - layout.state_from_right, row_top(row)));
+    const wxPoint remove_at = CalcScrolledPosition(wxPoint(width - layout.remove_from_right, row_top(row)));
     Item_Buttons pair;
-    pair.state_button = new wxButton(this, wxID_ANY, _("Stop"), state_at, wxDefaultSize,
-                                     wxBU_EXACTFIT, wxDefaultValidator, wxASCII_STR("button"));
-    pair.remove_button = new wxButton(this, wxID_ANY, _("Remove"), remove_at, wxDefaultSize,
-                                      wxBU_EXACTFIT, wxDefaultValidator, wxASCII_STR("button"));
+    // The state button is as wide as the widest of its labels.
+    pair.state_button = new_row_button(this, _("Stop"), state_at,
+                                       wxSize(measures.state_button_width, wxDefaultCoord));
+    pair.remove_button = new_row_button(this, _("Remove"), remove_at, wxDefaultSize);
     pair.state_button->Bind(wxEVT_BUTTON, &Download_List_Canvas::on_state_button, this);
     pair.remove_button->Bind(wxEVT_BUTTON, &Download_List_Canvas::on_remove_button, this);
     buttons.push_back(pair);
     RefreshRect(wxRect(CalcScrolledPosition(wxPoint(0, row_top(row))),
-                       wxSize(std::max(width, 1), ROW_HEIGHT)));
+                       wxSize(width, layout.row_height)));
 
     if (added->state == DOWNLOAD_DOWNLOADING) {
         workers.back()->start();
@@ -120,7 +163,7 @@ void Download_List_Canvas::remove_item(size_t row)
     buttons.erase(buttons.begin() + row);
     for (size_t later = row; later < buttons.size(); ++later)
         for (wxButton* button : {buttons[later].state_button, buttons[later].remove_button})
-            button->Move(button->GetPosition() - wxPoint(0, ROW_PITCH));
+            button->Move(button->GetPosition() - wxPoint(0, layout.row_pitch()));
     save_list();
 }
 
@@ -158,24 +201,41 @@ void Download_List_Canvas::wind_down_workers()
 
 void Download_List_Canvas::update_layout()
 {
-    SetVirtualSize(GetClientSize().x, row_top(items.size()) + 5);
+    SetVirtualSize(layout_width(), layout.height_for_rows(items.size()));
     Refresh();
 }
 
-bool Download_List_Canvas::update_controls()
+void Download_List_Canvas::place_buttons()
 {
-    const int width = GetClientSize().x;
-    bool state_changed = false;
-    for (size_t row = 0; row < buttons.size(); ++row) {
+    const int width = layout_width();
+    for (const Item_Buttons& pair : buttons) {
         const std::pair<wxButton*, int> placed[] = {
-            {buttons[row].state_button, width - STATE_BUTTON_FROM_RIGHT},
-            {buttons[row].remove_button, width - REMOVE_BUTTON_FROM_RIGHT},
+            {pair.state_button, width - layout.state_from_right},
+            {pair.remove_button, width - layout.remove_from_right},
         };
         for (const auto& [button, x] : placed) {
             const wxPoint at = CalcUnscrolledPosition(button->GetPosition());
             if (at.x != x)
                 button->Move(CalcScrolledPosition(wxPoint(x, at.y)));
         }
+    }
+}
+
+// The rows follow the canvas's width: as wide as the window, and never
+// narrower than their parts need.
+void Download_List_Canvas::on_size(wxSizeEvent& event)
+{
+    event.Skip();
+    if (GetVirtualSize().x != layout_width())
+        SetVirtualSize(layout_width(), layout.height_for_rows(items.size()));
+    place_buttons();
+}
+
+bool Download_List_Canvas::update_controls()
+{
+    place_buttons();
+    bool state_changed = false;
+    for (size_t row = 0; row < buttons.size(); ++row) {
         Download_Item& item = *items[row];
         const int state = item.state;
         if (state != item.last_state) {
@@ -192,25 +252,23 @@ bool Download_List_Canvas::update_controls()
 
 void Download_List_Canvas::paint_item(wxDC& dc, size_t row)
 {
-    const int top = row_top(row);
     const Download_Item& item = *items[row];
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetTextBackground(*wxWHITE);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    wrap_text(dc, 5, top + 3, 200, 44, item.video_title);
-    wrap_text(dc, 210, top + 3, 220, 44, item.video_filepath);
-    if (row < workers.size())
-        draw_download_progress(dc, top, GetClientSize().x, workers[row]->received(),
-                               workers[row]->content_length());
+    // The workers are gone once the list has shut down.
+    Download_Counts counts;
+    if (row < workers.size()) {
+        counts.received = workers[row]->received();
+        counts.length = workers[row]->content_length();
+    }
+    draw_download_row(dc, layout, row_top(row), layout_width(), item.video_title, item.video_filepath,
+                      row < workers.size() ? &counts : nullptr);
 }
 
 void Download_List_Canvas::paint_range(wxDC& dc, int y1, int y2)
 {
-    if (items.empty() || y2 < TOP_MARGIN)
+    if (items.empty() || layout.row_at(y2) < 0)
         return;
-    y1 = std::max(y1, TOP_MARGIN);
-    const size_t first = static_cast<size_t>((y1 - TOP_MARGIN) / ROW_PITCH);
-    const size_t last = std::min(static_cast<size_t>((y2 - TOP_MARGIN) / ROW_PITCH), items.size() - 1);
+    const size_t first = static_cast<size_t>(std::max(layout.row_at(y1), 0));
+    const size_t last = std::min(static_cast<size_t>(layout.row_at(y2)), items.size() - 1);
     for (size_t row = first; row <= last; ++row)
         paint_item(dc, row);
 }
@@ -234,7 +292,8 @@ void Download_List_Canvas::start_repainting()
 
 bool Download_List_Canvas::refresh_changed_progress()
 {
-    const int width = GetClientSize().x;
+    const int bar_x = Download_Row_Layout::BAR_X;
+    const int width = layout_width();
     bool changed = false;
     for (size_t row = 0; row < items.size(); ++row) {
         Item_Buttons& shown = buttons[row];
@@ -245,8 +304,8 @@ bool Download_List_Canvas::refresh_changed_progress()
         shown.shown_received = received;
         shown.shown_length = length;
         changed = true;
-        RefreshRect(wxRect(CalcScrolledPosition(wxPoint(440, row_top(row))),
-                           wxSize(std::max(width - 440, 1), ROW_HEIGHT)));
+        RefreshRect(wxRect(CalcScrolledPosition(wxPoint(bar_x, row_top(row))),
+                           wxSize(std::max(width - bar_x, 1), layout.row_height)));
     }
     return changed;
 }
@@ -263,14 +322,6 @@ void Download_List_Canvas::on_repaint_timer(wxTimerEvent&)
         running = running || item->state == DOWNLOAD_DOWNLOADING;
     if (!running && !labels_changed && !progress_changed)
         repaint_timer.Stop();
-}
-
-void Download_List_Canvas::on_size(wxSizeEvent& event)
-{
-    // The buttons keep to the right edge and the bars stretch with it.
-    update_controls();
-    Refresh();
-    event.Skip();
 }
 
 void Download_List_Canvas::on_state_button(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 // progress that changed every 300 ms from a timer on the GUI thread.
 
 #include "panes/download/download_item.h"
+#include "panes/download/download_row_layout.h"
 #include "panes/download/download_worker.h"
 
 #include <functional>
@@ -51,8 +52,16 @@ public:
     wxButton* state_button(size_t row) const { return buttons.at(row).state_button; }
     wxButton* remove_button(size_t row) const { return buttons.at(row).remove_button; }
 
+    // Where the parts of a row lie in this canvas's font and buttons.
+    const Download_Row_Layout& row_layout() const { return layout; }
     // Top of row `row` in logical coordinates.
-    static int row_top(size_t row) { return TOP_MARGIN + static_cast<int>(row) * ROW_PITCH; }
+    int row_top(size_t row) const { return layout.row_top(row); }
+    // The height of a canvas that shows `rows` rows whole, its border
+    // included.
+    int height_for_rows(size_t rows) const;
+    // How wide the rows are laid out: the window's width, or more where
+    // the parts of a row need more (the canvas then scrolls across).
+    int layout_width() const;
 
 private:
     struct Item_Buttons {
@@ -64,14 +73,15 @@ private:
         int64_t shown_length = -1;
     };
 
-    static constexpr int TOP_MARGIN = 5;
-    static constexpr int ROW_PITCH = 51; // a row is 50 px tall, one px apart
-
+    // Measures the font and the buttons the rows are laid out for.
+    void measure_rows();
     void paint_item(wxDC& dc, size_t row);
     void paint_range(wxDC& dc, int y1, int y2);
     // Moves the buttons to the right edge and sets the state labels; the
     // list is saved when a state changed. True when a label changed.
     bool update_controls();
+    // Moves the buttons to the right edge of the rows.
+    void place_buttons();
     // Repaints the progress of the rows whose counters changed; true when
     // one did.
     bool refresh_changed_progress();
@@ -89,6 +99,8 @@ private:
     std::vector<Item_Buttons> buttons;
     std::vector<std::unique_ptr<Download_Worker>> workers;
     wxFont font;
+    Download_Row_Layout layout;
+    Download_Row_Measures measures;
     wxTimer repaint_timer;
     bool loaded = false;
     bool shut_down = false;

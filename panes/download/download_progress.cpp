@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr int BAR_X = 440;
-constexpr int BAR_TOP = 3;     // below the row's top
-constexpr int TEXT_TOP = 20;   // below the row's top
-constexpr int RIGHT_SPACE = 150; // the buttons' room; the bar ends before it
-
 // Light at the edges, deep in the middle: band heights and colours from
 // the top line down.
 struct Bar_Band {
@@ -67,22 +62,33 @@ std::string download_progress_text(int64_t received, int64_t length)
     return received_text + " / " + length_text + " (" + std::to_string(download_percent(received, length)) + "%)";
 }
 
-void draw_download_progress(wxDC& dc, int row_y, int canvas_width, int64_t received,
-                            int64_t length)
+std::string longest_progress_text()
 {
-    const int bar_width = canvas_width - BAR_X - RIGHT_SPACE;
+    const int64_t most = 9999999999LL;
+    return download_progress_text(most, most);
+}
+
+wxRect draw_download_progress(wxDC& dc, const Download_Row_Layout& layout, int row_y, int width,
+                              int64_t received, int64_t length)
+{
+    const int bar_x = Download_Row_Layout::BAR_X;
+    const int bar_top = row_y + Download_Row_Layout::BAR_TOP;
+    const int bar_width = layout.bar_width(width);
     if (bar_width > 0) {
         const int percent = download_percent(received, length);
         const int filled = static_cast<int>(int64_t(percent) * bar_width / 100);
-        int y = row_y + BAR_TOP;
+        int y = bar_top;
         for (const Bar_Band& band : BAR_BANDS) {
-            fill(dc, BAR_X, y, filled, band.lines, wxColour(band.r, band.g, band.b));
+            fill(dc, bar_x, y, filled, band.lines, wxColour(band.r, band.g, band.b));
             y += band.lines;
         }
-        fill(dc, BAR_X + filled, row_y + BAR_TOP, bar_width - filled, y - row_y - BAR_TOP, UNFILLED);
+        fill(dc, bar_x + filled, bar_top, bar_width - filled, y - bar_top, UNFILLED);
     }
     dc.SetTextForeground(*wxBLACK);
     dc.SetTextBackground(*wxWHITE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.DrawText(wx_string_from_utf8(download_progress_text(received, length)), BAR_X, row_y + TEXT_TOP);
+    const wxString text = wx_string_from_utf8(download_progress_text(received, length));
+    const wxPoint at(bar_x, row_y + layout.progress_text_top);
+    dc.DrawText(text, at);
+    return wxRect(at, dc.GetTextExtent(text));
 }

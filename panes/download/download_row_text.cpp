@@ -1,55 +1,41 @@
 #include "panes/download/download_row_text.h"
 
 #include "core/text/toolkit_text.h"
+#include "panes/download/download_progress.h"
+#include "core/text/utf8.h"
+#include "panes/video_list/dc_cell_surface.h"
 
-namespace {
-
-constexpr size_t LINE_MAX_BYTES = 127;
-constexpr int LINE_HEIGHT = 12;
-constexpr int LINE_PITCH = 14;
-
-// A lead byte and the continuation bytes after it (at most 14); a byte that
-// leads nothing is a character of its own.
-size_t character_length(const std::string& text, size_t pos)
+std::vector<wxRect> wrap_text(wxDC& dc, int x, int y, int width, int height, const std::string& text,
+                              const Line_Spacing& spacing)
 {
-    size_t length = 1;
-    if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0xC0)
-        while (length < 15 && pos + length < text.size()
-               && (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80)
-            ++length;
-    return length;
-}
-
-int text_width(wxDC& dc, const std::string& text)
-{
-    return dc.GetTextExtent(wx_string_from_utf8(text)).x;
-}
-
-void draw_line(wxDC& dc, int x, int y, const std::string& line)
-{
-    dc.DrawText(wx_string_from_utf8(line), x, y);
-}
-
-} // namespace
-
-void wrap_text(wxDC& dc, int x, int y, int width, int height, const std::string& text)
-{
-    std::string line;
-    int line_y = y;
-    size_t pos = 0;
-    while (pos < text.size() && line_y + LINE_HEIGHT - y <= height) {
-        const size_t length = character_length(text, pos);
-        if (line.size() + length > LINE_MAX_BYTES)
-            break;
-        line.append(text, pos, length);
-        pos += length;
-        if (text_width(dc, line) > width) {
-            line.resize(line.size() - length);
-            draw_line(dc, x, line_y, line);
-            line_y += LINE_PITCH;
-            line.assign(text, pos - length, length);
-        }
+    // Only what the box's lines can hold is measured.
+    const size_t line_count = static_cast<size_t>(height / spacing.pitch + 1);
+    const std::string shown = utf8_cut(text, line_count * WRAP_LINE_MAX);
+    std::vector<wxRect> drawn;
+    DC_Cell_Surface surface(dc);
+    for (const Wrapped_Line& line : wrap_text_lines(shown, width, height, surface.character_edges(shown), spacing)) {
+        const wxString wx_line = wx_string_from_utf8(line.text);
+        dc.DrawText(wx_line, x, y + line.top);
+        drawn.emplace_back(wxPoint(x, y + line.top), dc.GetTextExtent(wx_line));
     }
-    if (!line.empty() && line_y + LINE_HEIGHT - y < height)
-        draw_line(dc, x, line_y, line);
+    return drawn;
+}
+
+std::vector<wxRect> draw_download_row(wxDC& dc, const Download_Row_Layout& layout, int row_y, int width,
+                                      const std::string& title, const std::string& path,
+                                      const Download_Counts* progress)
+{
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetTextBackground(*wxWHITE);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    const int text_y = row_y + Download_Row_Layout::TEXT_TOP;
+    std::vector<wxRect> drawn = wrap_text(dc, Download_Row_Layout::TITLE_X, text_y, Download_Row_Layout::TITLE_WIDTH,
+                                          layout.field_height, title, layout.lines);
+    const std::vector<wxRect> path_lines = wrap_text(dc, Download_Row_Layout::PATH_X, text_y,
+                                                     Download_Row_Layout::PATH_WIDTH, layout.field_height,
+                                                     path, layout.lines);
+    drawn.insert(drawn.end(), path_lines.begin(), path_lines.end());
+    if (progress)
+        drawn.push_back(draw_download_progress(dc, layout, row_y, width, progress->received, progress->length));
+    return drawn;
 }

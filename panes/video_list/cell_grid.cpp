@@ -2,29 +2,6 @@
 
 #include <algorithm>
 
-bool cell_size_of(int mode, Cell_Size& size)
-{
-    switch (mode) {
-    case VIEW_DETAIL:
-        size = {320, 120};
-        return true;
-    case VIEW_LIST:
-        size = {780, 20};
-        return true;
-    case VIEW_THUMBNAIL:
-        size = {140, 120};
-        return true;
-    default:
-        return false;
-    }
-}
-
-void icon_origin(int mode, int& x, int& y)
-{
-    x = mode == VIEW_LIST ? 690 : 5;
-    y = mode == VIEW_LIST ? 3 : 102;
-}
-
 void Cell_Grid::cell_origin(int index, int& x, int& y) const
 {
     x = pitch_x() * (index % columns);
@@ -44,15 +21,14 @@ int Cell_Grid::index_at(int x, int y) const
 
 Cell_Action Cell_Grid::action_at(int index, int x, int y) const
 {
-    int cell_x = 0, cell_y = 0, icon_x = 0, icon_y = 0;
+    int cell_x = 0, cell_y = 0;
     cell_origin(index, cell_x, cell_y);
-    icon_origin(mode, icon_x, icon_y);
-    const int oy = cell_y + icon_y;
+    const int oy = cell_y + icons.y;
     if (y < oy || y > oy + ICON_SIZE)
         return Cell_Action::NONE;
     const Cell_Action actions[] = {Cell_Action::PLAY, Cell_Action::DOWNLOAD, Cell_Action::ADD};
     for (int i = 0; i < 3; ++i) {
-        const int ox = cell_x + icon_x + i * ICON_PITCH;
+        const int ox = cell_x + icons.x + i * ICON_PITCH;
         if (x >= ox && x <= ox + ICON_SIZE)
             return actions[i];
     }

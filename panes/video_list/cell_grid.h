@@ -3,25 +3,10 @@
 // canvas hits, and where the selection keys move. Coordinates are the
 // canvas's own (scrolling not applied).
 
-// View modes, as the view combo lists them.
-enum View_Mode { VIEW_DETAIL = 0, VIEW_LIST = 1, VIEW_THUMBNAIL = 2 };
+#include "panes/video_list/cell_layout.h"
 
 // The band above the cells that shows the list's title.
 constexpr int HEADER_HEIGHT = 30;
-// Play, download and add icons are this wide and high, this far apart.
-constexpr int ICON_SIZE = 16;
-constexpr int ICON_PITCH = 20;
-
-struct Cell_Size {
-    int width;
-    int height;
-};
-
-// The cell size of `mode`; false for a mode that is none of the three.
-bool cell_size_of(int mode, Cell_Size& size);
-
-// Where the first (play) icon of a cell lies, from the cell's corner.
-void icon_origin(int mode, int& x, int& y);
 
 enum class Cell_Action { NONE, PLAY, DOWNLOAD, ADD };
 
@@ -33,6 +18,7 @@ struct Cell_Grid {
     Cell_Size cell{320, 120};
     int columns = 1; // at least 1
     int count = 0;   // entries shown
+    Cell_Point icons{5, 102}; // the first icon's place in a cell
 
     int pitch_x() const { return cell.width + 1; }
     int pitch_y() const { return cell.height + 1; }

@@ -8,41 +8,32 @@
 
 namespace {
 
-void draw_wrapped(Cell_Surface& surface, int x, int y, int width, int height, const std::string& text)
+void draw_wrapped(Cell_Surface& surface, const Cell_Field& field, const Line_Spacing& lines,
+                  const std::string& text)
 {
     // Only what the field's lines can hold is measured.
-    const std::string shown = utf8_cut(text, static_cast<size_t>(height / WRAP_LINE_PITCH + 1) * WRAP_LINE_MAX);
-    for (const Wrapped_Line& line : wrap_text_lines(shown, width, height, surface.character_edges(shown)))
-        surface.draw_text(x, y + line.top, line.text);
+    const size_t line_count = static_cast<size_t>(field.height / lines.pitch + 1);
+    const std::string shown = utf8_cut(text, line_count * WRAP_LINE_MAX);
+    for (const Wrapped_Line& line :
+         wrap_text_lines(shown, field.width, field.height, surface.character_edges(shown), lines))
+        surface.draw_text(field.x, field.y + line.top, line.text);
 }
 
-void draw_icons(Cell_Surface& surface, int mode, const Cell_Icons& icons)
+void draw_icons(Cell_Surface& surface, const Cell_Point& at, const Cell_Icons& icons)
 {
-    int x = 0, y = 0;
-    icon_origin(mode, x, y);
-    surface.draw_bitmap(x, y, icons.play);
-    surface.draw_bitmap(x + ICON_PITCH, y, icons.download);
-    surface.draw_bitmap(x + 2 * ICON_PITCH, y, icons.add);
+    surface.draw_bitmap(at.x, at.y, icons.play);
+    surface.draw_bitmap(at.x + ICON_PITCH, at.y, icons.download);
+    surface.draw_bitmap(at.x + 2 * ICON_PITCH, at.y, icons.add);
 }
 
-void paint_detail(Cell_Surface& surface, int cell_width, const Video_Entry& entry)
-{
-    const Cell_Texts texts = cell_texts_of(entry);
-    draw_wrapped(surface, 135, 5, cell_width - 135, 42, entry.title);
-    surface.draw_text(135, 55, texts.duration);
-    draw_wrapped(surface, 195, 55, cell_width - 195, 14, texts.author);
-    surface.draw_text(135, 70, texts.views);
-    surface.draw_text(235, 70, texts.rating);
-}
-
-void paint_list(Cell_Surface& surface, const Video_Entry& entry)
+void draw_texts(Cell_Surface& surface, const Cell_Layout& layout, const Video_Entry& entry)
 {
     const Cell_Texts texts = cell_texts_of(entry);
-    draw_wrapped(surface, 5, 3, 300, 14, entry.title);
-    surface.draw_text(310, 3, texts.duration);
-    draw_wrapped(surface, 360, 3, 150, 14, texts.author);
-    surface.draw_text(510, 3, texts.views);
-    surface.draw_text(610, 3, texts.rating);
+    draw_wrapped(surface, layout.title, layout.lines, entry.title);
+    surface.draw_text(layout.duration.x, layout.duration.y, texts.duration);
+    draw_wrapped(surface, layout.author, layout.lines, texts.author);
+    surface.draw_text(layout.views.x, layout.views.y, texts.views);
+    surface.draw_text(layout.rating.x, layout.rating.y, texts.rating);
 }
 
 } // namespace
@@ -52,17 +43,15 @@ bool shows_thumbnails(int mode)
     return mode == VIEW_DETAIL || mode == VIEW_THUMBNAIL;
 }
 
-void paint_cell(Cell_Surface& surface, const Cell_Grid& grid, const Video_Entry& entry,
+void paint_cell(Cell_Surface& surface, const Cell_Layout& layout, const Video_Entry& entry,
                 bool selected, const wxBitmap* thumbnail, const Cell_Icons& icons)
 {
-    surface.fill(grid.pitch_x(), grid.pitch_y(), selected);
-    if (grid.mode == VIEW_DETAIL)
-        paint_detail(surface, grid.cell.width, entry);
-    else if (grid.mode == VIEW_LIST)
-        paint_list(surface, entry);
-    draw_icons(surface, grid.mode, icons);
-    if (!thumbnail || !shows_thumbnails(grid.mode))
+    surface.fill(layout.cell.width + 1, layout.cell.height + 1, selected);
+    if (layout.has_texts)
+        draw_texts(surface, layout, entry);
+    draw_icons(surface, layout.icons, icons);
+    if (!thumbnail || !shows_thumbnails(layout.mode))
         return;
-    const int x = grid.mode == VIEW_DETAIL ? 2 : (grid.cell.width - thumbnail->GetWidth()) / 2;
-    surface.draw_bitmap(x, 5, *thumbnail);
+    const int x = layout.mode == VIEW_DETAIL ? layout.thumbnail.x : (layout.cell.width - thumbnail->GetWidth()) / 2;
+    surface.draw_bitmap(x, layout.thumbnail.y, *thumbnail);
 }

@@ -2,7 +2,7 @@
 // Draws one result cell: its background, texts, icons and thumbnail, at
 // the places its view mode gives them, from the cell's corner.
 
-#include "panes/video_list/cell_grid.h"
+#include "panes/video_list/cell_layout.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +20,9 @@ public:
     // The right edge of every character of `text` drawn on one line, from
     // its left, for every character as utf8_sequence_length counts them.
     virtual std::vector<int> character_edges(const std::string& text) = 0;
+    // The height of a line holding `text`: the font's, or more where a
+    // character of the text comes from a taller font.
+    virtual int text_height(const std::string& text) = 0;
     virtual void draw_text(int x, int y, const std::string& text) = 0;
     // Drawn with its mask.
     virtual void draw_bitmap(int x, int y, const wxBitmap& bitmap) = 0;
@@ -29,5 +32,5 @@ public:
 bool shows_thumbnails(int mode);
 
 // `thumbnail` is null while the entry has no loaded picture.
-void paint_cell(Cell_Surface& surface, const Cell_Grid& grid, const Video_Entry& entry,
+void paint_cell(Cell_Surface& surface, const Cell_Layout& layout, const Video_Entry& entry,
                 bool selected, const wxBitmap* thumbnail, const Cell_Icons& icons);

@@ -2,6 +2,7 @@
 
 #include "core/text/toolkit_text.h"
 
+#include <algorithm>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -49,6 +50,12 @@ std::vector<int> DC_Cell_Surface::character_edges(const std::string& text)
     if (text.empty() || !dc.GetPartialTextExtents(wx_string_from_utf8(text), widths))
         return std::vector<int>();
     return std::vector<int>(widths.begin(), widths.end());
+}
+
+int DC_Cell_Surface::text_height(const std::string& text)
+{
+    const int font_height = dc.GetCharHeight();
+    return text.empty() ? font_height : std::max(font_height, dc.GetTextExtent(wx_string_from_utf8(text)).y);
 }
 
 void DC_Cell_Surface::draw_text(int x, int y, const std::string& text)

@@ -6,7 +6,6 @@
 #include <wx/colour.h>
 
 class wxDC;
-
 class wxFont;
 
 // The cells' background and the selected cell's.
@@ -25,6 +24,7 @@ public:
 
     void fill(int width, int height, bool selected) override;
     std::vector<int> character_edges(const std::string& text) override;
+    int text_height(const std::string& text) override;
     void draw_text(int x, int y, const std::string& text) override;
     void draw_bitmap(int x, int y, const wxBitmap& bitmap) override;
 

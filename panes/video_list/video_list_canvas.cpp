@@ -57,6 +57,7 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame)
     SetScrollRate(10, 10);
     EnableScrolling(true, true);
     SetVirtualSize(0, 0);
+    lay_out_cells();
 
     Bind(wxEVT_KEY_DOWN, &Video_List_Canvas::on_key_down, this, GetId());
     Bind(wxEVT_PAINT, &Video_List_Canvas::on_paint, this, GetId());
@@ -98,16 +99,27 @@ void Video_List_Canvas::set_view_mode(int mode)
     if (!cell_size_of(mode, size))
         return;
     grid.mode = mode;
-    grid.cell = size;
-    grid.columns = columns_for_width(GetClientSize().GetWidth(), size);
     relayout();
 }
 
 void Video_List_Canvas::relayout()
 {
-    grid.count = static_cast<int>(results.size());
+    lay_out_cells();
     SetVirtualSize(grid.virtual_width(), grid.virtual_height());
     Refresh();
+}
+
+void Video_List_Canvas::lay_out_cells()
+{
+    wxBitmap measure_bitmap(1, 1);
+    wxMemoryDC measure_dc(measure_bitmap);
+    set_up_text(measure_dc, font);
+    DC_Cell_Surface measure(measure_dc);
+    layout = cell_layout_of(grid.mode, measure_cell_texts(measure, results));
+    grid.cell = layout.cell;
+    grid.icons = layout.icons;
+    grid.columns = columns_for_width(GetClientSize().GetWidth(), grid.cell);
+    grid.count = static_cast<int>(results.size());
 }
 
 const wxBitmap* Video_List_Canvas::thumbnail_of(const std::string& url) const
@@ -171,8 +183,13 @@ void Video_List_Canvas::paint_item(wxDC& dc, int index, int x, int y)
     DC_Cell_Surface surface(cell_dc);
     const Video_Entry& entry = results[static_cast<size_t>(index)];
     const wxBitmap* thumbnail = shows_thumbnails(grid.mode) ? thumbnail_for(entry) : nullptr;
-    paint_cell(surface, grid, entry, index == selected, thumbnail, icons);
+    paint_cell(surface, layout, entry, index == selected, thumbnail, icons);
     dc.Blit(x, y, grid.pitch_x(), grid.pitch_y(), &cell_dc, 0, 0);
+}
+
+int Video_List_Canvas::width_for_columns(int columns) const
+{
+    return columns * grid.pitch_x() + GetWindowBorderSize().GetWidth();
 }
 
 void Video_List_Canvas::refresh_item(int index)

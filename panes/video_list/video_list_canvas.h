@@ -45,6 +45,10 @@ public:
 
     int get_selected() const { return selected; }
     const Cell_Grid& get_grid() const { return grid; }
+    const Cell_Layout& get_layout() const { return layout; }
+    // The canvas's width for `columns` cells of the current view mode
+    // across, its border included.
+    int width_for_columns(int columns) const;
     const std::string& get_title() const { return title; }
     // The picture loaded for `url` in the current list; null while there
     // is none.
@@ -54,7 +58,10 @@ public:
     bool thumbnail_settled(const std::string& url) const { return thumbnails.count(url) != 0; }
 
 private:
+    // Lays the cells out for the list shown and the view mode, in the
+    // canvas's font, then repaints.
     void relayout();
+    void lay_out_cells();
     void refresh_item(int index);
     void select(int index);
     void draw_header(wxDC& dc);
@@ -76,6 +83,7 @@ private:
     int selected = -1;
     std::vector<Video_Entry> results;
     Cell_Grid grid;
+    Cell_Layout layout;
     std::string title;
     unsigned list = 0; // the loaders' number of the list shown
     // Pictures of the current list by address; an invalid bitmap for an

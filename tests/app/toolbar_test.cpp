@@ -256,6 +256,7 @@ TEST_F(Toolbar, ClickRunsTheToolAfterTheHandlerReturns)
 TEST_F(Toolbar, PaintRedrawsOnlyTheToolsTheUpdateTouches)
 {
     add_recording_tools(6);
+    log.drawn.clear(); // adding a tool measures its label
     render(canvas(), wxRect(100, 0, 71, 80), wxSize(480, 80));
     EXPECT_EQ(log.drawn, (std::vector<size_t>{1, 2}));
 
@@ -268,22 +269,30 @@ TEST_F(Toolbar, LabelsAndIconsArePlacedInTheirToolArea)
 {
     panel->add_tool(new About_Toolbar_Tool(nullptr));
     panel->add_tool(new Recording_Tool(1, log, "A label much wider than the tool area"));
-    const wxImage image = render(canvas(), wxRect(0, 0, 160, 80), wxSize(160, 80));
+    // The wide label widens every cell: its tool area holds it, 8 pixels
+    // of gap on either side.
+    const int cell = canvas()->get_cell_width();
+    ASSERT_GT(cell, toolbar_cell_width);
+    const wxImage image = render(canvas(), wxRect(0, 0, 2 * cell, 80), wxSize(2 * cell, 80));
 
     // "About" is narrower than the tool area: as much space on its left
     // as on its right, give or take the glyphs' side bearings.
-    const int about_left = first_ink_column(image, 0, 80, 54);
-    const int about_right = last_ink_column(image, 0, 80, 54);
+    const int about_left = first_ink_column(image, 0, cell, 54);
+    const int about_right = last_ink_column(image, 0, cell, 54);
     ASSERT_GT(about_left, 8);
-    ASSERT_LT(about_right, 72);
-    EXPECT_NEAR(about_left - 8, 72 - (about_right + 1), 3);
+    ASSERT_LT(about_right, cell - 8);
+    EXPECT_NEAR(about_left - 8, cell - 8 - (about_right + 1), 3);
 
-    const int wide_left = first_ink_column(image, 80, 160, 54);
-    EXPECT_GE(wide_left, 88) << "a wide label starts at its tool area";
-    EXPECT_LE(wide_left, 88 + 2);
+    const int wide_left = first_ink_column(image, cell, 2 * cell, 54);
+    EXPECT_GE(wide_left, cell + 8) << "a wide label starts at its tool area";
+    EXPECT_LE(wide_left, cell + 8 + 2);
+    EXPECT_LE(last_ink_column(image, cell, 2 * cell, 54), 2 * cell - 8);
 
-    // The 48-pixel icon lies at x0 + 16, y 4, its transparent pixels left
-    // as the background was.
+    // The 48-pixel icon is centred in the tool area (x0 + 16 in an
+    // 80-pixel cell) at y 4, its transparent pixels left as the background
+    // was.
+    const int icon_x = toolbar_item_x(0, 48, cell);
+    EXPECT_EQ(icon_x, (cell - 48) / 2);
     wxBitmap icon;
     About_Toolbar_Tool(nullptr).get_bitmap(icon);
     const wxImage expected = icon.ConvertToImage();
@@ -294,10 +303,10 @@ TEST_F(Toolbar, LabelsAndIconsArePlacedInTheirToolArea)
             const bool transparent = expected.GetRed(x, y) == expected.GetMaskRed() &&
                                      expected.GetGreen(x, y) == expected.GetMaskGreen() &&
                                      expected.GetBlue(x, y) == expected.GetMaskBlue();
-            const bool same = transparent ? is_white(image, 16 + x, 4 + y)
-                                          : image.GetRed(16 + x, 4 + y) == expected.GetRed(x, y) &&
-                                                image.GetGreen(16 + x, 4 + y) == expected.GetGreen(x, y) &&
-                                                image.GetBlue(16 + x, 4 + y) == expected.GetBlue(x, y);
+            const bool same = transparent ? is_white(image, icon_x + x, 4 + y)
+                                          : image.GetRed(icon_x + x, 4 + y) == expected.GetRed(x, y) &&
+                                                image.GetGreen(icon_x + x, 4 + y) == expected.GetGreen(x, y) &&
+                                                image.GetBlue(icon_x + x, 4 + y) == expected.GetBlue(x, y);
             differences += same ? 0 : 1;
         }
     }
@@ -406,4 +415,44 @@ TEST_F(Frame_Toolbar, AboutToolShowsTheAboutDialog)
     EXPECT_TRUE(pump_until([&] { return !hook.shown_about.empty(); }));
     hook.Unregister();
     EXPECT_EQ(hook.shown_about, std::vector<bool>{true});
+}
+
+TEST(Toolbar_Layout, CellsAndStripGrowForTheFont)
+{
+    EXPECT_EQ(toolbar_cell_width_for(40), 80);
+    EXPECT_EQ(toolbar_cell_width_for(64), 80);
+    EXPECT_EQ(toolbar_cell_width_for(90), 106);
+    EXPECT_EQ(toolbar_height_for(12), 80);
+    EXPECT_EQ(toolbar_height_for(30), 86);
+    // In wider cells the tool area keeps 8 pixels of gap on either side.
+    EXPECT_EQ(toolbar_tool_at(100, 6, 100), -1);
+    EXPECT_EQ(toolbar_tool_at(107, 6, 100), -1);
+    EXPECT_EQ(toolbar_tool_at(108, 6, 100), 1);
+    EXPECT_EQ(toolbar_tool_at(192, 6, 100), 1);
+    EXPECT_EQ(toolbar_tool_at(193, 6, 100), -1);
+    EXPECT_EQ(toolbar_item_x(100, 48, 100), 126);
+}
+
+TEST_F(Frame_Toolbar, LabelsAreWholeAndApartInThePlatformsFont)
+{
+    Toolbar_Canvas* canvas = toolbar->get_canvas();
+    const int cell = canvas->get_cell_width();
+    const int strip = canvas->GetMinSize().y;
+    const size_t count = canvas->get_tools().size();
+    // Drawn on a picture taller than the strip: ink below the strip's
+    // height would be cut off on screen.
+    const int width = static_cast<int>(count) * cell;
+    const wxImage image = render(canvas, wxRect(0, 0, width, strip), wxSize(width, strip + 20));
+    for (size_t index = 0; index < count; ++index) {
+        const int cell_x = toolbar_cell_x(index, cell);
+        const int left = first_ink_column(image, cell_x, cell_x + cell, toolbar_label_y);
+        const int right = last_ink_column(image, cell_x, cell_x + cell, toolbar_label_y);
+        ASSERT_GE(left, 0) << index;
+        // Each label stays in its own tool area, clear of its neighbours.
+        EXPECT_GE(left, cell_x + 8) << index;
+        EXPECT_LE(right, cell_x + cell - 8) << index;
+        for (int y = strip; y < image.GetHeight(); ++y)
+            for (int x = cell_x; x < cell_x + cell; ++x)
+                ASSERT_TRUE(is_white(image, x, y)) << "tool " << index << " draws below the strip at y " << y;
+    }
 }

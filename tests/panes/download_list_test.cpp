@@ -319,8 +319,9 @@ TEST_F(Download_List, RemovingARowLeavesTheOthersTheirOwnDownloads)
     ASSERT_EQ(canvas->item_count(), 2u);
     EXPECT_EQ(canvas->item(0).video_url, page_url(ids[1]));
     EXPECT_EQ(canvas->item(1).video_url, page_url(ids[2]));
-    EXPECT_EQ(logical_position(canvas->state_button(0)), second - wxPoint(0, 51));
-    EXPECT_EQ(logical_position(canvas->remove_button(1)), third_remove - wxPoint(0, 51));
+    const wxPoint pitch(0, canvas->row_layout().row_pitch());
+    EXPECT_EQ(logical_position(canvas->state_button(0)), second - pitch);
+    EXPECT_EQ(logical_position(canvas->remove_button(1)), third_remove - pitch);
     EXPECT_EQ(read_stored_rows().size(), 2u);
 
     ASSERT_TRUE(wait_for_label(0, "Done"));

@@ -39,7 +39,7 @@ wxImage drawn_row(int canvas_width, int64_t received, int64_t length)
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         dc.SetFont(*wxNORMAL_FONT);
-        draw_download_progress(dc, 0, canvas_width, received, length);
+        draw_download_progress(dc, Download_Row_Layout(), 0, canvas_width, received, length);
     }
     return bitmap.ConvertToImage();
 }

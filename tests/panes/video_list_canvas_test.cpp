@@ -114,18 +114,22 @@ TEST_F(Result_Canvas, ViewModesLayTheirCellsInTheWidth)
 {
     struct Case {
         int mode;
-        int cell_width, cell_height;
+        int cell_width, cell_height; // the least
     };
     const int width = canvas->GetClientSize().GetWidth();
     for (const Case& c : {Case{VIEW_THUMBNAIL, 140, 120}, Case{VIEW_LIST, 780, 20}, Case{VIEW_DETAIL, 320, 120}}) {
         show(7, c.mode);
         const Cell_Grid& grid = canvas->get_grid();
-        EXPECT_EQ(grid.cell.width, c.cell_width);
-        EXPECT_EQ(grid.cell.height, c.cell_height);
-        EXPECT_EQ(grid.columns, std::max(1, width / (c.cell_width + 1))) << c.mode;
-        EXPECT_EQ(grid.virtual_width(), (c.cell_width + 1) * grid.columns);
-        EXPECT_EQ(grid.virtual_height(), (c.cell_height + 1) * ((7 + grid.columns - 1) / grid.columns) + 35);
+        // The font may need more room than the least cell.
+        EXPECT_GE(grid.cell.width, c.cell_width);
+        EXPECT_GE(grid.cell.height, c.cell_height);
+        EXPECT_EQ(grid.cell.width, canvas->get_layout().cell.width);
+        EXPECT_EQ(grid.cell.height, canvas->get_layout().cell.height);
+        EXPECT_EQ(grid.columns, std::max(1, width / (grid.cell.width + 1))) << c.mode;
+        EXPECT_EQ(grid.virtual_width(), (grid.cell.width + 1) * grid.columns);
+        EXPECT_EQ(grid.virtual_height(), (grid.cell.height + 1) * ((7 + grid.columns - 1) / grid.columns) + 35);
     }
+    EXPECT_EQ(canvas->get_grid().cell.width, 320) << "the Detail texts fit the least width";
     // Another mode changes nothing.
     canvas->set_view_mode(3);
     EXPECT_EQ(canvas->get_grid().mode, VIEW_DETAIL);
@@ -144,73 +148,96 @@ TEST_F(Result_Canvas, ANewListSelectsItsFirstEntry)
     EXPECT_EQ(canvas->get_selected(), -1);
 }
 
+namespace {
+
+// A point of the canvas: in the cell of `cell`, `dx` and `dy` from the
+// corner of the cell's first icon.
+wxPoint at_icon(const Cell_Grid& grid, int cell, int dx, int dy)
+{
+    int x = 0, y = 0;
+    grid.cell_origin(cell, x, y);
+    return wxPoint(x + grid.icons.x + dx, y + grid.icons.y + dy);
+}
+
+} // namespace
+
 TEST_F(Result_Canvas, ClicksSelectAndHitTheIcons)
 {
     struct Case {
         int mode;
-        int x, y;         // in the canvas
+        int cell, dx, dy; // the click, from that cell's first icon
         int selected;     // afterwards; the first entry is selected before
         const char* asks; // of the frame, empty for nothing
     };
-    // Detail (2 columns): cell 1 starts at x 321, cell 2 at y 151; icons
-    // at (5, 102), (25, 102), (45, 102) of the cell, 16 pixels wide and
-    // high, edges included.
-    // List (1 column): cell 1 starts at y 51; icons at (690, 3)...
-    // Thumbnail (4 columns of 141): icons as in Detail.
+    // Three icons 16 pixels wide and high, 20 apart, edges included. With
+    // three entries, Detail has 2 columns, List 1, Thumbnail 4.
     const Case cases[] = {
-        {VIEW_DETAIL, 5, 132, 0, "play v0"},
-        {VIEW_DETAIL, 21, 148, 0, "play v0"},
-        {VIEW_DETAIL, 4, 132, 0, ""},
-        {VIEW_DETAIL, 5, 131, 0, ""},
-        {VIEW_DETAIL, 5, 149, 0, ""},
-        {VIEW_DETAIL, 22, 140, 0, ""},
-        {VIEW_DETAIL, 25, 132, 0, "download v0"},
-        {VIEW_DETAIL, 41, 148, 0, "download v0"},
-        {VIEW_DETAIL, 45, 140, 0, "add v0"},
-        {VIEW_DETAIL, 61, 148, 0, "add v0"},
-        {VIEW_DETAIL, 62, 148, 0, ""},
-        {VIEW_DETAIL, 326, 132, 1, "play v1"},
-        {VIEW_DETAIL, 300, 60, 0, ""},
-        {VIEW_DETAIL, 330, 60, 1, ""},
-        {VIEW_DETAIL, 5, 253, 2, "play v2"},
-        {VIEW_DETAIL, 100, 29, 0, ""},  // the header band
-        {VIEW_DETAIL, 642, 60, 0, ""},  // right of the last column
-        {VIEW_DETAIL, 400, 200, 0, ""}, // where a fourth entry would be
-        {VIEW_LIST, 690, 33, 0, "play v0"},
-        {VIEW_LIST, 706, 49, 0, "play v0"},
-        {VIEW_LIST, 710, 33, 0, "download v0"},
-        {VIEW_LIST, 746, 33, 0, "add v0"},
-        {VIEW_LIST, 747, 33, 0, ""},
-        {VIEW_LIST, 690, 54, 1, "play v1"},
-        {VIEW_LIST, 5, 20, 0, ""},
-        {VIEW_LIST, 781, 33, 0, ""},
-        {VIEW_LIST, 5, 100, 0, ""},
-        {VIEW_THUMBNAIL, 146, 132, 1, "play v1"},
-        {VIEW_THUMBNAIL, 145, 132, 1, ""},
-        {VIEW_THUMBNAIL, 282 + 45, 132, 2, "add v2"},
-        {VIEW_THUMBNAIL, 423 + 25, 132, 0, ""}, // no fourth entry
-        {VIEW_THUMBNAIL, 564 + 5, 132, 0, ""},  // right of the last column
+        {VIEW_DETAIL, 0, 0, 0, 0, "play v0"},
+        {VIEW_DETAIL, 0, 16, 16, 0, "play v0"},
+        {VIEW_DETAIL, 0, -1, 0, 0, ""},
+        {VIEW_DETAIL, 0, 0, -1, 0, ""},
+        {VIEW_DETAIL, 0, 0, 17, 0, ""},
+        {VIEW_DETAIL, 0, 17, 8, 0, ""},
+        {VIEW_DETAIL, 0, 20, 0, 0, "download v0"},
+        {VIEW_DETAIL, 0, 36, 16, 0, "download v0"},
+        {VIEW_DETAIL, 0, 40, 8, 0, "add v0"},
+        {VIEW_DETAIL, 0, 56, 16, 0, "add v0"},
+        {VIEW_DETAIL, 0, 57, 16, 0, ""},
+        {VIEW_DETAIL, 1, 0, 0, 1, "play v1"},
+        {VIEW_DETAIL, 1, 100, -40, 1, ""},
+        {VIEW_DETAIL, 2, 0, 0, 2, "play v2"},
+        {VIEW_LIST, 0, 0, 0, 0, "play v0"},
+        {VIEW_LIST, 0, 16, 16, 0, "play v0"},
+        {VIEW_LIST, 0, 20, 0, 0, "download v0"},
+        {VIEW_LIST, 0, 56, 0, 0, "add v0"},
+        {VIEW_LIST, 0, 57, 0, 0, ""},
+        {VIEW_LIST, 1, 0, 0, 1, "play v1"},
+        {VIEW_THUMBNAIL, 1, 0, 0, 1, "play v1"},
+        {VIEW_THUMBNAIL, 1, -1, 0, 1, ""},
+        {VIEW_THUMBNAIL, 2, 40, 0, 2, "add v2"},
     };
     for (const Case& c : cases) {
         show(3, c.mode);
         asked.clear();
-        click(c.x, c.y);
-        EXPECT_EQ(canvas->get_selected(), c.selected) << c.mode << " (" << c.x << ", " << c.y << ")";
+        const wxPoint point = at_icon(canvas->get_grid(), c.cell, c.dx, c.dy);
+        click(point.x, point.y);
+        EXPECT_EQ(canvas->get_selected(), c.selected) << c.mode << " " << c.cell << " (" << c.dx << ", " << c.dy << ")";
         const std::vector<std::string> expected =
             *c.asks ? std::vector<std::string>{c.asks} : std::vector<std::string>{};
         std::vector<std::string> short_asks;
         for (const std::string& ask : asked)
             short_asks.push_back(ask.substr(0, ask.find(' ')) + " v" + ask.substr(ask.find("?v=v") + 4, 1));
-        EXPECT_EQ(short_asks, expected) << c.mode << " (" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(short_asks, expected) << c.mode << " " << c.cell << " (" << c.dx << ", " << c.dy << ")";
+    }
+}
+
+TEST_F(Result_Canvas, ClicksOutsideTheCellsDoNothing)
+{
+    for (int mode : {VIEW_DETAIL, VIEW_LIST, VIEW_THUMBNAIL}) {
+        show(3, mode);
+        const Cell_Grid& grid = canvas->get_grid();
+        int last_x = 0, last_y = 0;
+        grid.cell_origin(2, last_x, last_y);
+        const wxPoint points[] = {
+            {10, HEADER_HEIGHT - 1},                            // the header band
+            {grid.virtual_width() + 1, HEADER_HEIGHT + 10},     // right of the last column
+            {last_x + 10, last_y + grid.pitch_y() + 10},        // under the last entry
+        };
+        for (const wxPoint& point : points) {
+            asked.clear();
+            click(point.x, point.y);
+            EXPECT_EQ(canvas->get_selected(), 0) << mode << " (" << point.x << ", " << point.y << ")";
+            EXPECT_TRUE(asked.empty());
+        }
     }
 }
 
 TEST_F(Result_Canvas, IconsAskTheFrameWithTheEntry)
 {
     show(2, VIEW_DETAIL);
-    click(321 + 25, 132);
-    click(321 + 45, 132);
-    click(5, 132);
+    const Cell_Grid& grid = canvas->get_grid();
+    for (const wxPoint& point : {at_icon(grid, 1, 20, 0), at_icon(grid, 1, 40, 0), at_icon(grid, 0, 0, 0)})
+        click(point.x, point.y);
     EXPECT_EQ(asked, (std::vector<std::string>{"download http://www.youtube.com/watch?v=v1 Video 1",
                                                "add http://www.youtube.com/watch?v=v1",
                                                "play http://www.youtube.com/watch?v=v0"}));
@@ -221,7 +248,8 @@ TEST_F(Result_Canvas, ClicksFollowTheScrolledView)
     show(30, VIEW_DETAIL);
     canvas->Scroll(0, 20);
     ASSERT_EQ(canvas->GetViewStart(), wxPoint(0, 20)); // 200 pixels down
-    click(5, 132 + 242 - 200); // the play icon of entry 4
+    const wxPoint play = at_icon(canvas->get_grid(), 4, 0, 0);
+    click(play.x, play.y - 200);
     EXPECT_EQ(canvas->get_selected(), 4);
     EXPECT_EQ(asked, std::vector<std::string>{"play http://www.youtube.com/watch?v=v4"});
 }
@@ -287,6 +315,7 @@ public:
             edges.push_back(6 * static_cast<int>(pos + 1));
         return edges;
     }
+    int text_height(const std::string&) override { return 12; }
     void draw_text(int x, int y, const std::string& text) override { drawn.push_back({x, y, text}); }
     void draw_bitmap(int x, int y, const wxBitmap& bitmap) override
     {
@@ -332,12 +361,14 @@ TEST(Result_Cell, EachViewModeDrawsItsTextsAndIconsInTheirPlaces)
         {VIEW_THUMBNAIL, {{5, 102, icon}, {25, 102, icon}, {45, 102, icon}, {10, 5, "bitmap 120x90"}}},
     };
     for (const Case& c : cases) {
-        Cell_Grid grid;
-        grid.mode = c.mode;
-        ASSERT_TRUE(cell_size_of(c.mode, grid.cell));
+        const Cell_Layout layout = cell_layout_of(c.mode);
+        Cell_Size least{0, 0};
+        ASSERT_TRUE(cell_size_of(c.mode, least));
+        EXPECT_EQ(layout.cell.width, least.width);
+        EXPECT_EQ(layout.cell.height, least.height);
         Recording_Surface surface;
-        paint_cell(surface, grid, sample_entry(), true, &thumbnail, icons);
-        EXPECT_EQ(surface.filled, wxSize(grid.cell.width + 1, grid.cell.height + 1));
+        paint_cell(surface, layout, sample_entry(), true, &thumbnail, icons);
+        EXPECT_EQ(surface.filled, wxSize(least.width + 1, least.height + 1));
         EXPECT_TRUE(surface.selected);
         EXPECT_EQ(surface.drawn, c.drawn) << c.mode;
     }
@@ -346,8 +377,10 @@ TEST(Result_Cell, EachViewModeDrawsItsTextsAndIconsInTheirPlaces)
 TEST_F(Result_Canvas, ACellRenderedIntoAMemoryDC)
 {
     show(2, VIEW_DETAIL);
+    const Cell_Layout& layout = canvas->get_layout();
+    const int width = layout.cell.width, height = layout.cell.height;
     const auto render = [&](int index) {
-        wxBitmap bitmap(321, 121);
+        wxBitmap bitmap(width + 1, height + 1);
         {
             wxMemoryDC dc(bitmap);
             dc.SetBackground(*wxBLUE_BRUSH);
@@ -370,16 +403,19 @@ TEST_F(Result_Canvas, ACellRenderedIntoAMemoryDC)
 
     const wxImage selected = render(0);
     const wxImage plain = render(1);
-    for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(320, 120), wxPoint(300, 110)}) {
+    for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(width, height), wxPoint(width - 20, height - 10)}) {
         EXPECT_EQ(colour_at(selected, corner.x, corner.y), "240,228,112");
         EXPECT_EQ(colour_at(plain, corner.x, corner.y), "255,255,255");
     }
-    // The duration's place has text in it, the free band under the
-    // numbers has none; the play icon is black.
-    EXPECT_TRUE(has_dark_pixels(plain, wxRect(135, 55, 40, 12)));
-    EXPECT_TRUE(has_dark_pixels(plain, wxRect(135, 70, 40, 12)));
-    EXPECT_FALSE(has_dark_pixels(plain, wxRect(135, 86, 180, 14)));
-    EXPECT_TRUE(has_dark_pixels(plain, wxRect(5, 102, 17, 17)));
+    // The duration's and the views' places have text in them, the free
+    // band between the views and the icons has none; the play icon is
+    // black.
+    const int line = layout.lines.height;
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(layout.duration.x, layout.duration.y, 40, line)));
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(layout.views.x, layout.views.y, 40, line)));
+    const int free_top = layout.views.y + line + 1;
+    EXPECT_FALSE(has_dark_pixels(plain, wxRect(135, free_top, 180, layout.icons.y - free_top)));
+    EXPECT_TRUE(has_dark_pixels(plain, wxRect(layout.icons.x, layout.icons.y, 17, 17)));
 }
 
 TEST(Result_Cell, TheDCMeasuresEveryCharacterTheWrappingCounts)

@@ -92,6 +92,15 @@ TEST_F(Main_Ui, BookmarkAsksForATitleOnlyWhenThereIsNone)
     EXPECT_EQ(bookmarked[0].title, "Titled");
 }
 
+TEST_F(Main_Ui, TheTitleDialogCannotBeResized)
+{
+    // A window manager puts its resize handle under the buttons of a
+    // dialog that can be resized.
+    bool fixed = false;
+    wxTEST_DIALOG(pane->bookmark_video(video_at("http://host/watch?v=1", "")), Note_Fixed_Size(&fixed));
+    EXPECT_TRUE(fixed);
+}
+
 TEST_F(Main_Ui, DownloadHandsOverAddressAndTitle)
 {
     pane->download_video(video_at("http://host/watch?v=1", ""));

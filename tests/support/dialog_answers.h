@@ -57,6 +57,23 @@ private:
     int answer;
 };
 
+// Answers a text entry dialog with Cancel, noting whether its size is
+// fixed at the size it was shown with.
+class Note_Fixed_Size : public wxExpectModalBase<wxTextEntryDialog, Note_Fixed_Size> {
+public:
+    explicit Note_Fixed_Size(bool* fixed) : fixed(fixed) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        *fixed = dialog->GetMinSize() == dialog->GetSize() && dialog->GetMaxSize() == dialog->GetSize();
+        return wxID_CANCEL;
+    }
+
+private:
+    bool* fixed;
+};
+
 // Chooses `path` in a file dialog (or cancels it), noting the name it offered.
 class Choose_Path : public wxExpectModalBase<wxFileDialog, Choose_Path> {
 public:
