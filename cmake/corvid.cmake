@@ -17,9 +17,10 @@ function(corvid_library target)
   endif()
 endfunction()
 
-# The toolkit, for the libraries that hold windows.
-add_library(corvid_toolkit INTERFACE)
-target_include_directories(corvid_toolkit SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(corvid_toolkit INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(corvid_toolkit INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(corvid_toolkit INTERFACE ${wxWidgets_LIBRARIES})
+# The bare toolkit. Libraries that hold windows link corvid_toolkit
+# (toolkit/), which brings it with the program's own layer over it.
+add_library(corvid_wx INTERFACE)
+target_include_directories(corvid_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(corvid_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(corvid_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(corvid_wx INTERFACE ${wxWidgets_LIBRARIES})
