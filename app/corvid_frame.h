@@ -3,6 +3,7 @@
 // stops the program's work before the windows go.
 
 #include "app/frame_panes.h"
+#include "toolkit/gui_handover.h"
 
 #include <functional>
 #include <memory>
@@ -97,7 +98,7 @@ private:
     void create_panes();
     void create_tools();
     // Open URL's lookup: its result plays when it is still the latest one.
-    void play_looked_up(unsigned lookup, const Video_Entry& video);
+    void play_looked_up(const Video_Entry& video);
     void stop_url_lookup();
     // The frame's first size and the panes' default sizes, before the
     // first layout.
@@ -118,7 +119,8 @@ private:
     Main_UI_Panel* main_ui_panel = nullptr;
     Pane_Targets targets;
     std::unique_ptr<Video_Lookup> url_lookup; // Open URL's, while it runs
-    unsigned url_lookups = 0;                 // numbers them; a stop counts too
+    // Its generation numbers the lookups; a stop counts too.
+    Gui_Handover lookup_handover;
     // Sees size events before the docking manager does.
     wxEvtHandler* size_guard = nullptr;
     // The client size the panes were last laid out for.

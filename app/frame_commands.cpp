@@ -7,6 +7,7 @@
 #include "app/updater/updater_frame.h"
 #include "client/video_entry.h"
 #include "core/text/toolkit_text.h"
+#include "core/url/address_scheme.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -104,18 +105,17 @@ void Corvid_Frame::open_url()
         return;
     }
     // The window goes on while the service answers; the play starts when it has.
-    const unsigned lookup = url_lookups;
-    url_lookup = std::make_unique<Video_Lookup>(video_id, [this, lookup, address](const Video_Entry& first) {
-        Video_Entry video = first;
-        video.video_url = address;
-        CallAfter(&Corvid_Frame::play_looked_up, lookup, video);
-    });
+    const std::uint64_t lookup = lookup_handover.generation();
+    url_lookup = std::make_unique<Video_Lookup>(
+        video_id, [this, sender = lookup_handover.sender(), lookup, address](const Video_Entry& first) {
+            Video_Entry video = first;
+            video.video_url = address;
+            sender.post(lookup, [this, video] { play_looked_up(video); });
+        });
 }
 
-void Corvid_Frame::play_looked_up(unsigned lookup, const Video_Entry& video)
+void Corvid_Frame::play_looked_up(const Video_Entry& video)
 {
-    if (lookup != url_lookups)
-        return;
     stop_url_lookup(); // its thread has ended or is ending
     play_video(video);
 }
@@ -123,7 +123,7 @@ void Corvid_Frame::play_looked_up(unsigned lookup, const Video_Entry& video)
 void Corvid_Frame::stop_url_lookup()
 {
     url_lookup.reset();
-    ++url_lookups;
+    lookup_handover.next_generation();
 }
 
 void Corvid_Frame::open_file()
@@ -137,7 +137,7 @@ void Corvid_Frame::open_file()
     if (dialog.ShowModal() != wxID_OK)
         return;
     Video_Entry video;
-    video.video_url = "file:///" + utf8_from_wx_string(dialog.GetPath());
+    video.video_url = local_file_address(utf8_from_wx_string(dialog.GetPath()));
     play_video(video);
 }
 

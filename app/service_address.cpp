@@ -1,5 +1,6 @@
 #include "app/service_address.h"
 
+#include "core/url/address_scheme.h"
 #include "core/url/url.h"
 
 #include <map>
@@ -37,11 +38,11 @@ bool is_plain_host(const std::string& host)
 
 bool is_service_address(const std::string& address)
 {
-    URL url(address);
     // Only web addresses with an ordinary host name: a user part, an odd
     // character or another scheme could make the host test lie.
-    if (url.scheme() != "http" && url.scheme() != "https")
+    if (!is_http_address(address))
         return false;
+    URL url(address);
     if (url.has_user() || url.has_password() || !is_plain_host(url.host()))
         return false;
     std::vector<std::string> labels = host_labels(url.host());

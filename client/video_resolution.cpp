@@ -1,6 +1,7 @@
 #include "client/client_settings.h"
 #include "client/curl_transfer.h"
 #include "client/youtube_client.h"
+#include "core/url/address_scheme.h"
 #include "core/url/url.h"
 
 #include <map>
@@ -26,16 +27,11 @@ std::string escaped(std::string value)
     return value;
 }
 
-bool starts_with(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 } // namespace
 
 bool YouTube_Client::get_video_url(const std::string& page_url, std::string& stream_url)
 {
-    if (!starts_with(page_url, "http://") && !starts_with(page_url, "https://"))
+    if (!is_http_address(page_url))
         return false;
     std::string video_id;
     std::string token;

@@ -2,6 +2,7 @@
 
 #include "core/text/toolkit_text.h"
 #include "core/text/utf8.h"
+#include "core/url/address_scheme.h"
 #include "player/icons/bookmark.xpm"
 #include "player/icons/close.xpm"
 #include "player/icons/double_size.xpm"
@@ -217,18 +218,10 @@ int shown_download_percent(Player_Phase phase, bool local_file, int received_byt
     return download_percent_of(received_bytes, content_length);
 }
 
-namespace {
-const std::string local_prefix = "file:///";
-}
-
-bool is_local_video_url(const std::string& url)
-{
-    return url.compare(0, local_prefix.size(), local_prefix) == 0;
-}
-
 std::string video_title_or_path(const Video_Entry& video)
 {
-    if (video.title.empty() && is_local_video_url(video.video_url))
-        return video.video_url.substr(local_prefix.size());
+    std::string path;
+    if (video.title.empty() && local_file_path(video.video_url, path))
+        return path;
     return video.title;
 }

@@ -82,9 +82,6 @@ int download_percent_of(int received_bytes, int content_length);
 int shown_download_percent(Player_Phase phase, bool local_file, int received_bytes,
                            int content_length);
 
-// True for the "file:///" address of a local file.
-bool is_local_video_url(const std::string& url);
-
 // The video's title, or for an untitled local file the path after
 // "file:///"; empty otherwise.
 std::string video_title_or_path(const Video_Entry& video);

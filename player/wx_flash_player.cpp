@@ -1,7 +1,7 @@
 #include "player/wx_flash_player.h"
 
+#include "core/url/address_scheme.h"
 #include "player/panel/playback_engine.h"
-#include "player/stream/stream_input.h"
 #include "player/video_controller_link.h"
 #include "player/wx_video_screen.h"
 
@@ -31,9 +31,7 @@ wx_Flash_Player::wx_Flash_Player(wxWindow* parent, Video_Controller_Link* contro
     reports.opened = [this](bool paused) { report(paused ? PLAYER_PAUSED : PLAYER_PLAYING); };
     // The demux thread never waits for the GUI thread: the stop is posted,
     // and dropped with the panel if it goes first.
-    reports.ended = [this](std::uint64_t generation) {
-        CallAfter(&wx_Flash_Player::stop_at_end, generation);
-    };
+    reports.ended = [this](std::uint64_t generation) { handover.post(generation, [this] { stop(); }); };
     engine = std::make_unique<Playback_Engine>(screen, std::move(reports));
 }
 
@@ -82,23 +80,17 @@ bool wx_Flash_Player::play(const std::string& url)
     screen->show_loading();
     // The page is fetched on the demux thread: a stalled service never
     // holds the window, and a stop or a new play ends the fetch at once.
-    play_generation = engine->request_play(url, is_http_stream_url(url));
+    handover.set_generation(engine->request_play(url, is_http_address(url)));
     return true;
 }
 
 void wx_Flash_Player::stop()
 {
-    play_generation = 0;
+    handover.set_generation(0);
     if (engine)
         engine->stop();
     screen->clear();
     report(PLAYER_STOPPED);
-}
-
-void wx_Flash_Player::stop_at_end(std::uint64_t generation)
-{
-    if (generation != 0 && generation == play_generation)
-        stop();
 }
 
 Player_Phase wx_Flash_Player::get_phase()

@@ -3,8 +3,8 @@
 // demux thread that opens a stream and feeds its packets to the decoders.
 
 #include "player/player_phase.h"
+#include "toolkit/gui_handover.h"
 
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,9 +48,6 @@ private:
     void create_screen();
     void on_paint(wxPaintEvent& event);
     void report(int state);
-    // Posted by the demux thread when play `generation` ended by itself;
-    // dropped when a stop or a newer play came first.
-    void stop_at_end(std::uint64_t generation);
     // The state the panel reported last.
     int reported_state() const;
 
@@ -62,5 +59,8 @@ private:
     std::unique_ptr<Playback_Engine> engine;
     std::mutex engine_mutex;
     std::string current_url;
-    std::uint64_t play_generation = 0; // of the play in progress; 0 after a stop
+    // Its generation is the engine's number of the play in progress, 0
+    // after a stop: the end of a play that a stop or a newer play
+    // replaced is dropped.
+    Gui_Handover handover;
 };

@@ -1,5 +1,6 @@
 #include "player/wx_video_controller.h"
 
+#include "core/url/address_scheme.h"
 #include "player/video_controller_link.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_tv_wall.h"
@@ -30,7 +31,8 @@ wx_Video_Controller::wx_Video_Controller(wxWindow* parent, wx_TV_Wall* wall)
     SetFont(video_controller_font());
     Bind(wxEVT_PAINT, &wx_Video_Controller::on_paint, this);
     Bind(wxEVT_LEFT_DOWN, &wx_Video_Controller::on_left_down, this);
-    Bind(EVT_PLAYER_STATE_REPORT, &wx_Video_Controller::on_state_report, this);
+    // A link's generation before its first attachment is never the bar's.
+    handover.next_generation();
     // The initial size is also the least the layout may give it.
     SetInitialSize(wxSize(CONTROLLER_WIDTH, CONTROLLER_HEIGHT));
     thread = std::thread(&wx_Video_Controller::update_thread_main, this);
@@ -42,16 +44,17 @@ wx_Video_Controller::~wx_Video_Controller()
 }
 
 void wx_Video_Controller::attach_player(wx_Flash_Player* new_player,
-                                        const Video_Controller_Link* new_link)
+                                        Video_Controller_Link* new_link)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         player = new_player;
         link = new_player ? new_link : nullptr;
-        local_file = is_local_video_url(entry.video_url);
-        ++generation;
+        local_file = is_local_file_address(entry.video_url);
+        const std::uint64_t attachment = handover.next_generation();
+        if (new_player && new_link)
+            new_link->attachment = attachment;
     }
-    attached_link_id = new_player && new_link ? new_link->id : 0;
     show_attached_player();
     wake_update_thread();
 }
@@ -213,15 +216,9 @@ void wx_Video_Controller::run(Video_Controller_Action action)
     }
 }
 
-void wx_Video_Controller::on_state_report(wxThreadEvent& event)
+void wx_Video_Controller::show_reported_state(int state)
 {
-    // Any player's change may start or end the attached one's updates.
-    wake_update_thread();
-    // Every player reports to this bar; only the attached one's reports
-    // may switch the icon.
-    if (attached_link_id == 0 || static_cast<std::uint64_t>(event.GetExtraLong()) != attached_link_id)
-        return;
-    switch (event.GetInt()) {
+    switch (state) {
     case PLAYER_STOPPED:
         set_play_icon(false);
         // Stopped, ended or failed: its time and progress went with it.
@@ -296,17 +293,17 @@ bool wx_Video_Controller::poll_player(bool forget_posted)
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (!player)
             return false;
-        polled_generation = generation;
+        polled_generation = handover.generation();
         reading = read_player();
     }
     const bool changed = forget_posted || polled_generation != posted_generation
         || !(reading == posted);
     posted = reading;
     posted_generation = polled_generation;
+    // Values of a player attached before the current one are dropped.
     if (changed) {
-        CallAfter([this, polled_generation, reading] {
-            show_polled(polled_generation, reading.play_ms, reading.duration,
-                        reading.download_percent);
+        handover.post(polled_generation, [this, reading] {
+            show_polled(reading.play_ms, reading.duration, reading.download_percent);
         });
     }
     // A stopped player shows nothing more; a paused one only its download.
@@ -321,13 +318,8 @@ bool wx_Video_Controller::poll_player(bool forget_posted)
     return reading.state != PLAYER_PAUSED || reading.download_percent < 100;
 }
 
-void wx_Video_Controller::show_polled(std::uint64_t polled_generation, int play_ms, int duration,
-                                      int percent)
+void wx_Video_Controller::show_polled(int play_ms, int duration, int percent)
 {
-    // Values of a player attached before the current one are dropped.
-    // The generation changes on this thread only.
-    if (polled_generation != generation)
-        return;
     if (play_ms >= 0)
         set_play_time(play_ms / 1000, duration);
     set_download_progress(percent);

@@ -8,6 +8,7 @@
 #include "client/video_entry.h"
 #include "player/player_phase.h"
 #include "player/video_controller_view.h"
+#include "toolkit/gui_handover.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -29,7 +30,7 @@ public:
     // through (null, null: none). The bar shows the player as it is now;
     // only that link's reports switch the play/pause icon. The entry set
     // last gives the title.
-    void attach_player(wx_Flash_Player* player, const Video_Controller_Link* link);
+    void attach_player(wx_Flash_Player* player, Video_Controller_Link* link);
     void set_entry(const Video_Entry& video);
     void set_play_icon(bool pause);
     void set_play_time(int seconds, int duration);
@@ -49,6 +50,15 @@ public:
     // while it waits for something to change.
     bool is_polling();
 
+    // What links post their players' reports through; its generation
+    // counts attachments.
+    Gui_Handover::Sender report_sender() const { return handover.sender(); }
+    // Any thread: a player's state changed, which may start or end the
+    // attached player's updates.
+    void wake_update_thread();
+    // The attached player's report of its new state.
+    void show_reported_state(int state);
+
 private:
     // The attached player's values, read under `mutex`.
     struct Player_Reading {
@@ -62,30 +72,28 @@ private:
 
     void on_paint(wxPaintEvent& event);
     void on_left_down(wxMouseEvent& event);
-    void on_state_report(wxThreadEvent& event);
     void run(Video_Controller_Action action);
     void refresh_area(const wxRect& area);
     void show_attached_player();
     Player_Reading read_player();
 
-    void wake_update_thread();
     void update_thread_main();
     // One pass; true while the attached player's values may still change.
     bool poll_player(bool forget_posted);
-    void show_polled(std::uint64_t generation, int play_ms, int duration, int percent);
+    void show_polled(int play_ms, int duration, int percent);
 
     wx_TV_Wall* const wall;
     Video_Controller_Icons icons;
     Video_Controller_View view;
     Video_Entry entry;
     int drawn_width = 0; // the width the click table follows
-    std::uint64_t attached_link_id = 0; // GUI thread only; 0: none
 
-    std::recursive_mutex mutex; // guards the four below
+    // Guards the three below; an attachment moves the hand-over's
+    // generation under it, so a pass tags its values with their player's.
+    std::recursive_mutex mutex;
     wx_Flash_Player* player = nullptr;
     const Video_Controller_Link* link = nullptr;
-    bool local_file = false; // the attached player plays a "file:///" address
-    std::uint64_t generation = 0; // counts attachments; stale polls are dropped
+    bool local_file = false; // the attached player plays a local file
 
     // The update pass's own: what it posted last, for which attachment.
     Player_Reading posted;
@@ -97,4 +105,8 @@ private:
     bool poll_wanted = false; // something changed: look again
     bool polling = false;
     std::thread thread;
+
+    // Its generation counts attachments: what was posted for a player
+    // attached before the current one is dropped.
+    Gui_Handover handover;
 };

@@ -139,7 +139,7 @@ void wx_Video_Screen::draw_picture(const std::uint8_t* pixels, int width, int he
         mailbox_full = true;
     }
     if (post)
-        CallAfter(&wx_Video_Screen::draw_waiting_picture);
+        handover.post([this] { draw_waiting_picture(); });
 }
 
 void wx_Video_Screen::draw_waiting_picture()

@@ -9,6 +9,7 @@
 // must have stopped before the screen is destroyed.
 
 #include "player/picture_sink.h"
+#include "toolkit/gui_handover.h"
 
 #include <cstdint>
 #include <mutex>
@@ -62,4 +63,5 @@ private:
     std::mutex mailbox_mutex;
     Picture mailbox;           // under mailbox_mutex
     bool mailbox_full = false; // under mailbox_mutex
+    Gui_Handover handover;     // posts that the mailbox holds a picture
 };

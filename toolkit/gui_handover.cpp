@@ -19,15 +19,15 @@ std::uint64_t Gui_Handover::Sender::generation() const
 
 // The call is queued on the application, which outlives every window, so
 // posting never touches a window that may be going on the GUI thread; the
-// shared state decides on the GUI thread whether the call still runs.
+// shared state decides on the GUI thread whether the call still runs. The
+// generation is not looked at before: a worker that numbers its own jobs
+// may post before the GUI thread has made that number the current one.
 void Gui_Handover::Sender::queue(bool tagged, std::uint64_t generation,
                                  std::function<void()> work) const
 {
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (!state || !work || !app || !state->open)
         return;
-    if (tagged && state->generation != generation)
-        return; // stale already
     app->CallAfter([state = state, tagged, generation, work = std::move(work)] {
         if (state->open && (!tagged || state->generation == generation))
             work();

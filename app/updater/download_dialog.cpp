@@ -21,11 +21,11 @@ Download_Dialog::Download_Dialog(wxWindow* parent)
 {
     create_controls();
     // The job reports on its own thread; its news is shown on the GUI
-    // thread, and what is still queued when the window goes goes with it.
+    // thread, and what is still on its way when the window goes is dropped.
     Installer_Download_Events events;
-    events.on_bytes = [this](int64_t bytes) { CallAfter([this, bytes] { add_bytes(bytes); }); };
+    events.on_bytes = [this](int64_t bytes) { handover.post([this, bytes] { add_bytes(bytes); }); };
     events.on_finished = [this](const Installer_Download_Result& result) {
-        CallAfter([this, result] { on_finished(result); });
+        handover.post([this, result] { on_finished(result); });
     };
     job = std::make_unique<Installer_Download>(events);
 }

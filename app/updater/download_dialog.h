@@ -7,6 +7,7 @@
 #include "app/updater/installer_info.h"
 #include "app/updater/installer_progress.h"
 #include "app/updater/updater_layout.h"
+#include "toolkit/gui_handover.h"
 
 #include <memory>
 #include <string>
@@ -51,4 +52,5 @@ private:
     Updater_Layout layout;
     wxButton* upgrade_button = nullptr;
     wxButton* close_button = nullptr;
+    Gui_Handover handover; // the job's news
 };

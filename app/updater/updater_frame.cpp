@@ -42,12 +42,13 @@ void Updater_Frame::create_controls()
 }
 
 // The result comes on the checker's thread and is shown on the GUI thread;
-// it is dropped with the window should the window go first.
+// it is dropped should the window go first.
 void Updater_Frame::request_check()
 {
-    shared_update_checker().request_check(this, [this](const Update_Check_Result& result) {
-        CallAfter([this, result] { on_check_result(result); });
-    });
+    shared_update_checker().request_check(
+        this, [this, sender = handover.sender()](const Update_Check_Result& result) {
+            sender.post([this, result] { on_check_result(result); });
+        });
 }
 
 void Updater_Frame::on_check_now(wxCommandEvent&)

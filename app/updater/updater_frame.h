@@ -5,6 +5,7 @@
 #include "app/updater/installer_info.h"
 #include "app/updater/update_checker.h"
 #include "app/updater/updater_layout.h"
+#include "toolkit/gui_handover.h"
 
 #include <memory>
 #include <wx/frame.h>
@@ -41,6 +42,7 @@ private:
     wxButton* check_button = nullptr;
     wxButton* close_button = nullptr;
     wxButton* download_button = nullptr;
+    Gui_Handover handover;
 };
 
 // The one update window while it exists; Help > Check Update makes it.

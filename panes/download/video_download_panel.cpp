@@ -2,6 +2,7 @@
 
 #include "core/os/files.h"
 #include "core/text/toolkit_text.h"
+#include "core/url/address_scheme.h"
 #include "panes/download/download_file_name.h"
 #include "panes/download/download_list_canvas.h"
 
@@ -28,7 +29,7 @@ void Video_Download_Panel::create_canvas()
 
 bool Video_Download_Panel::download_video(const std::string& url, const std::string& title)
 {
-    if (url.rfind("file:///", 0) == 0)
+    if (is_local_file_address(url))
         return false;
     wxFileDialog dialog(this, _("Download Video"), wxString(),
                         wx_string_from_utf8(download_file_name(title)),

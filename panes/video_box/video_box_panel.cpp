@@ -72,6 +72,7 @@ void Video_Box_Panel::stop()
 {
     // The worker's destructor aborts a running transfer and joins.
     client_thread.reset();
+    handover.close();
 }
 
 bool Video_Box_Panel::search_videos(const std::string& query, int start, int order)
@@ -100,13 +101,13 @@ void Video_Box_Panel::repeat_request(int start)
 }
 
 // The worker runs its own copy of the request and hands its results over
-// through the GUI thread's queue, after this: nothing here is shared with it.
+// to the GUI thread, after this: nothing here is shared with it.
 bool Video_Box_Panel::post_request(const Feed_Request& request)
 {
     if (!client_thread || !send_to_worker(request))
         return false;
     last_request = request;
-    last_request_number = client_thread->last_request_number();
+    handover.set_generation(client_thread->last_request_number());
     total_results = 0;
     results.clear();
     frame->show_results(status_title(request), results, 0, 0);
@@ -129,16 +130,13 @@ bool Video_Box_Panel::send_to_worker(const Feed_Request& request)
 
 void Video_Box_Panel::on_client_finished(const Client_Results& finished)
 {
-    // Queued on this pane: dropped with it if it goes first.
-    CallAfter(&Video_Box_Panel::show_client_results, finished);
+    // After a stop, or once a later request was taken, these results are no
+    // longer the ones asked for: the hand-over drops them.
+    handover.post(finished.request_number, [this, finished] { show_client_results(finished); });
 }
 
 void Video_Box_Panel::show_client_results(const Client_Results& finished)
 {
-    // After a stop, or when a later request was already taken, these
-    // results are no longer the ones asked for.
-    if (!client_thread || finished.request_number != last_request_number)
-        return;
     results = finished.entries;
     start_index = finished.start_index;
     total_results = finished.total;

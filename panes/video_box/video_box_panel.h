@@ -8,6 +8,7 @@
 #include "panes/bookmarks/bookmark_entry.h"
 #include "panes/video_box/client_results.h"
 #include "panes/video_box/feed_request.h"
+#include "toolkit/gui_handover.h"
 
 #include <memory>
 #include <set>
@@ -50,7 +51,7 @@ public:
     void stop();
 
     // Called on the worker thread at the end of every request: posts the
-    // copy to the GUI thread.
+    // copy to the GUI thread, tagged with the worker's number of the request.
     void on_client_finished(const Client_Results& finished);
 
 private:
@@ -80,11 +81,12 @@ private:
     std::unique_ptr<Corvid_DB> db;
     std::set<std::string> feeds; // the ids get_standard_feed accepts
     std::unique_ptr<YouTube_Client_Thread> client_thread;
-    Feed_Request last_request;     // the last request the worker took
-    unsigned last_request_number = 0; // and the worker's number for it
+    Feed_Request last_request; // the last request the worker took
     int start_index = 0;
     int total_results = 0;
     std::vector<Video_Entry> results;
     wxTreeItemId root_item;
     wxTreeItemId bookmark_item;
+    // Its generation is the worker's number of the last request taken.
+    Gui_Handover handover;
 };

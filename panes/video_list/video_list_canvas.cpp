@@ -66,14 +66,14 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame)
     Bind(wxEVT_LEFT_DOWN, &Video_List_Canvas::on_left_down, this, GetId());
 
     // A fetched picture is decoded on the loader's thread and shown on the
-    // GUI thread, which gets the one reference to it; what is still queued
-    // when the canvas goes is dropped with it.
+    // GUI thread, which gets the one reference to it; what is still on its
+    // way when the canvas goes is dropped.
     loaders = std::make_unique<Thumbnail_Loaders>([this](Fetched_Thumbnail&& fetched) {
         std::shared_ptr<const wxImage> picture;
         if (fetched.fetched)
             picture = thumbnail_image_from_body(fetched.body);
-        CallAfter([this, list = fetched.list, url = std::move(fetched.url), picture = std::move(picture)] {
-            on_thumbnail_decoded(list, url, picture.get());
+        handover.post(fetched.list, [this, url = std::move(fetched.url), picture = std::move(picture)] {
+            on_thumbnail_decoded(url, picture.get());
         });
     });
 }
@@ -89,7 +89,7 @@ void Video_List_Canvas::set_results(const std::string& new_title, const std::vec
     title = new_title;
     selected = results.empty() ? -1 : 0;
     thumbnails.clear();
-    list = loaders->start_list();
+    handover.set_generation(loaders->start_list());
     relayout();
 }
 
@@ -138,11 +138,8 @@ const wxBitmap* Video_List_Canvas::thumbnail_for(const Video_Entry& entry)
     return nullptr;
 }
 
-void Video_List_Canvas::on_thumbnail_decoded(unsigned fetched_list, const std::string& url,
-                                             const wxImage* picture)
+void Video_List_Canvas::on_thumbnail_decoded(const std::string& url, const wxImage* picture)
 {
-    if (fetched_list != list)
-        return;
     const wxBitmap bitmap = picture ? wxBitmap(*picture) : wxBitmap();
     if (!thumbnails.emplace(url, bitmap).second || !bitmap.IsOk())
         return;

@@ -10,6 +10,7 @@
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/thumbnail_loaders.h"
+#include "toolkit/gui_handover.h"
 
 #include <map>
 #include <memory>
@@ -68,7 +69,7 @@ private:
     // The picture of `entry`, asking the loaders for it the first time.
     const wxBitmap* thumbnail_for(const Video_Entry& entry);
     // `picture` is null for an address that gave none.
-    void on_thumbnail_decoded(unsigned fetched_list, const std::string& url, const wxImage* picture);
+    void on_thumbnail_decoded(const std::string& url, const wxImage* picture);
 
     void on_key_down(wxKeyEvent& event);
     void on_paint(wxPaintEvent& event);
@@ -85,9 +86,11 @@ private:
     Cell_Grid grid;
     Cell_Layout layout;
     std::string title;
-    unsigned list = 0; // the loaders' number of the list shown
     // Pictures of the current list by address; an invalid bitmap for an
     // address that gave none.
     std::map<std::string, wxBitmap> thumbnails;
     std::unique_ptr<Thumbnail_Loaders> loaders;
+    // Its generation is the loaders' number of the list shown: pictures
+    // of an earlier list are dropped.
+    Gui_Handover handover;
 };

@@ -1,6 +1,7 @@
 #include "player/panel/playback_engine.h"
 
 #include "client/youtube_client.h"
+#include "core/url/address_scheme.h"
 #include "player/audio/audio_library.h"
 #include "player/stream/stream_input.h"
 
@@ -220,7 +221,7 @@ void Playback_Engine::play_stream(const std::string& address, bool is_page)
     // The cache is made and published before the open, so a stop can end
     // an open that waits for the first data.
     std::shared_ptr<Http_Stream_Cache> cache;
-    if (is_http_stream_url(url))
+    if (is_http_address(url))
         cache = std::make_shared<Http_Stream_Cache>();
     {
         std::lock_guard<std::mutex> lock(mutex);

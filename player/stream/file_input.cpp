@@ -1,6 +1,7 @@
 #include "player/stream/file_input.h"
 
 #include "core/os/files.h"
+#include "core/url/address_scheme.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -10,17 +11,11 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-namespace {
-
-constexpr size_t file_url_prefix_length = 8; // "file:///"
-
-} // namespace
-
 std::unique_ptr<File_Input> File_Input::open(const std::string& url)
 {
-    if (url.size() < file_url_prefix_length)
+    if (url.size() < LOCAL_FILE_PREFIX.size())
         return nullptr;
-    FILE* file = utf8_fopen(url.c_str() + file_url_prefix_length, "rb");
+    FILE* file = utf8_fopen(url.c_str() + LOCAL_FILE_PREFIX.size(), "rb");
     if (!file)
         return nullptr;
     return std::unique_ptr<File_Input>(new File_Input(file));

@@ -1,5 +1,6 @@
 #include "player/stream/stream_input.h"
 
+#include "core/url/address_scheme.h"
 #include "player/stream/file_input.h"
 #include "player/stream/http_input.h"
 
@@ -52,21 +53,16 @@ int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDict
     return AVERROR(EPERM);
 }
 
-bool starts_with(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 std::unique_ptr<Input_Source> open_source(const std::string& url,
                                           const std::shared_ptr<Http_Stream_Cache>& cache)
 {
-    if (is_http_stream_url(url)) {
+    if (is_http_address(url)) {
         if (!cache)
             return nullptr;
         cache->start(url);
         return std::make_unique<Http_Input>(cache);
     }
-    if (starts_with(url, "file:///"))
+    if (is_local_file_address(url))
         return File_Input::open(url);
     return nullptr;
 }
@@ -99,11 +95,6 @@ void free_io_context(AVIOContext* io)
 }
 
 } // namespace
-
-bool is_http_stream_url(const std::string& url)
-{
-    return starts_with(url, "http://") || starts_with(url, "https://");
-}
 
 AVFormatContext* open_stream_input(const std::string& url,
                                    const std::shared_ptr<Http_Stream_Cache>& cache,

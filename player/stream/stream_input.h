@@ -11,7 +11,7 @@
 // thread to end an open that waits for data, and read its counters while
 // the stream plays.
 //
-//   auto cache = is_http_stream_url(url) ? std::make_shared<Http_Stream_Cache>() : nullptr;
+//   auto cache = is_http_address(url) ? std::make_shared<Http_Stream_Cache>() : nullptr;
 //   AVFormatContext* input = open_stream_input(url, cache, &stop_flag);
 //   ...
 //   close_stream_input(&input);
@@ -25,9 +25,6 @@
 extern "C" {
 struct AVFormatContext;
 }
-
-// True for addresses that begin with "http://" or "https://".
-bool is_http_stream_url(const std::string& url);
 
 // Starts the cache (http addresses) and opens the stream's format context
 // on a custom I/O context over the source; the stream information is not

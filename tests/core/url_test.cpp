@@ -1,4 +1,5 @@
 #include "core/os/paths.h"
+#include "core/url/address_scheme.h"
 #include "core/url/url.h"
 #include "tests/support/url_parts.h"
 
@@ -292,3 +293,48 @@ TEST(URL, RefusesBuiltPartsThatNoTextCarries)
 }
 
 } // namespace
+
+TEST(Address_Scheme, TellsLocalFilesAndWebAddresses)
+{
+    struct Case {
+        const char* address;
+        bool local;
+        const char* path; // of a local file
+        bool http;
+    };
+    const Case cases[] = {
+        {"file:///tmp/v.flv", true, "tmp/v.flv", false},
+        {"file:////home/me/my video.flv", true, "/home/me/my video.flv", false},
+        {"file:///", true, "", false},
+        {"file://host/v.flv", false, "", false},
+        {"FILE:///tmp/v.flv", false, "", false},
+        {"/tmp/v.flv", false, "", false},
+        {"http://host/watch?v=x", false, "", true},
+        {"https://host/v.flv", false, "", true},
+        {"http://", false, "", true},
+        {"HTTP://host/v.flv", false, "", false},
+        {"http:/host", false, "", false},
+        {"ftp://host/v.flv", false, "", false},
+        {" http://host/", false, "", false},
+        {"", false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(is_local_file_address(c.address), c.local);
+        std::string path = "unchanged";
+        EXPECT_EQ(local_file_path(c.address, path), c.local);
+        EXPECT_EQ(path, c.local ? c.path : "unchanged");
+        EXPECT_EQ(is_http_address(c.address), c.http);
+    }
+}
+
+TEST(Address_Scheme, ALocalFileAddressGivesItsPathBack)
+{
+    for (const std::string path : {"/home/me/a.flv", "relative/b.flv", "/tmp/ü ö/c.flv", ""}) {
+        const std::string address = local_file_address(path);
+        EXPECT_TRUE(is_local_file_address(address)) << address;
+        std::string back;
+        EXPECT_TRUE(local_file_path(address, back));
+        EXPECT_EQ(back, path);
+    }
+}

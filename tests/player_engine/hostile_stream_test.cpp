@@ -2,6 +2,7 @@
 // locally and from the service, whose segment the service never sends.
 // Nothing may fetch that segment, and a play of it ends and stops at once.
 
+#include "core/url/address_scheme.h"
 #include "player/panel/playback_engine.h"
 #include "player/stream/stream_input.h"
 #include "tests/player_engine/stream_fixture.h"
@@ -44,7 +45,7 @@ TEST_F(Hostile_Stream, AnHlsPlaylistNamedFlvOpensAsNothingAndAsksForNothing)
 {
     for (const std::string& url : addresses) {
         SCOPED_TRACE(url);
-        auto cache = is_http_stream_url(url) ? std::make_shared<Http_Stream_Cache>() : nullptr;
+        auto cache = is_http_address(url) ? std::make_shared<Http_Stream_Cache>() : nullptr;
         auto open = std::async(std::launch::async, [&] { return open_stream_input(url, cache); });
         ASSERT_EQ(open.wait_for(seconds(30)), std::future_status::ready);
         AVFormatContext* input = open.get();

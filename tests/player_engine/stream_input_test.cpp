@@ -1,3 +1,4 @@
+#include "core/url/address_scheme.h"
 #include "player/stream/file_input.h"
 #include "player/stream/http_input.h"
 #include "player/stream/stream_input.h"
@@ -76,20 +77,6 @@ TEST(Stream_File_Input, AddressLosesExactlyItsFirstEightCharacters)
     EXPECT_FALSE(File_Input::open("file:/"));
 }
 
-TEST(Stream_Address, HttpAddressesAreThoseOfTheServiceSchemes)
-{
-    struct Case {
-        const char* url;
-        bool http;
-    };
-    const Case cases[] = {
-        {"http://host/v.flv", true}, {"https://host/v.flv", true}, {"file:///tmp/v.flv", false},
-        {"HTTP://host/v.flv", false}, {"ftp://host/v.flv", false},  {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(is_http_stream_url(c.url), c.http) << c.url;
-}
-
 TEST_F(Stream_Test, HttpInputAnswersReceivedBytesAsItsSize)
 {
     auto cache = std::make_shared<Http_Stream_Cache>();
@@ -111,7 +98,7 @@ TEST_F(Stream_Test, OpensTheVideoOverBothInputs)
     for (const std::string& url : {video_url, file_url}) {
         SCOPED_TRACE(url);
         std::shared_ptr<Http_Stream_Cache> cache;
-        if (is_http_stream_url(url))
+        if (is_http_address(url))
             cache = std::make_shared<Http_Stream_Cache>();
         AVFormatContext* input = open_stream_input(url, cache);
         ASSERT_TRUE(input);

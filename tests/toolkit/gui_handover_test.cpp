@@ -78,15 +78,16 @@ TEST(Gui_Handover, ACallOfAGenerationThatMovedOnIsDropped)
     settle();
     EXPECT_EQ(ran, (std::vector<std::string>{"untagged", "second"}));
 
-    // A worker's own job numbers.
+    // A worker's own job numbers: a job may end before the GUI thread has
+    // made its number the current one.
     ran.clear();
     handover.set_generation(41);
     std::thread([&] {
         handover.post(40, record("job 40"));
         handover.post(41, record("job 41"));
+        handover.post(42, record("job 42"));
     }).join();
     handover.set_generation(42);
-    std::thread([&] { handover.post(42, record("job 42")); }).join();
     settle();
     EXPECT_EQ(ran, std::vector<std::string>{"job 42"});
 }
