@@ -3,6 +3,7 @@
 #include "core/text/toolkit_text.h"
 #include "core/text/utf8.h"
 #include "core/url/address_scheme.h"
+#include "toolkit/progress_bar.h"
 #include "player/icons/bookmark.xpm"
 #include "player/icons/close.xpm"
 #include "player/icons/double_size.xpm"
@@ -19,9 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <wx/brush.h>
 #include <wx/font.h>
-#include <wx/pen.h>
 
 namespace {
 
@@ -31,32 +30,11 @@ constexpr int BUTTON_SIZE = 16;
 constexpr int TITLE_X = 16;
 constexpr int TITLE_Y = 27;
 constexpr int BAR_X = 80;
-constexpr int BAR_BOTTOM_Y = TOP_ROW_Y + BUTTON_SIZE - 1;
 constexpr int MARKER_WIDTH = 8;
 // The bar is the client width less the buttons on its left and the time
 // text on its right.
 constexpr int BAR_SPARE_WIDTH = 171;
 constexpr int RIGHT_GROUP_OFFSET = 48;
-
-// Colours by index; 1 and 2 belong to the palette but nothing draws them.
-const wxColour palette[] = {
-    wxColour(255, 255, 255), wxColour(96, 96, 96),   wxColour(112, 176, 255),
-    wxColour(177, 210, 255), wxColour(145, 193, 255), wxColour(113, 175, 255),
-    wxColour(81, 157, 255),  wxColour(49, 138, 255),  wxColour(144, 144, 144),
-};
-constexpr int UNFILLED_COLOUR = 8;
-
-// Rows 8 to 23 of the filled part: light at the edges, darkest inside.
-const int filled_band_colours[BUTTON_SIZE] = {3, 4, 4, 5, 5, 6, 6, 7, 7, 6, 6, 5, 5, 4, 4, 3};
-
-// Both corners included. The brush alone fills exactly these pixels; an
-// outline of the same colour would only blur the edges on a cairo DC.
-void fill_rect(wxDC& dc, int x1, int y1, int x2, int y2, int colour)
-{
-    dc.SetBrush(wxBrush(palette[colour]));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
-}
 
 void draw_bitmap(wxDC& dc, int x, int y, const wxBitmap& bitmap)
 {
@@ -68,18 +46,10 @@ void draw_text(wxDC& dc, int x, int y, const std::string& text)
     dc.DrawText(wx_string_from_utf8(text), x, y);
 }
 
-void draw_progress_bar(wxDC& dc, int length, const Video_Controller_View& view,
-                       const wxBitmap& marker)
+// The download in the bar, the play position as its marker.
+void draw_progress(wxDC& dc, int length, const Video_Controller_View& view, const wxBitmap& marker)
 {
-    const int filled = view.download_percent * length / 100;
-    if (filled > 0) {
-        for (int row = 0; row < BUTTON_SIZE; ++row)
-            fill_rect(dc, BAR_X, TOP_ROW_Y + row, BAR_X + filled - 1, TOP_ROW_Y + row,
-                      filled_band_colours[row]);
-    }
-    if (filled < length)
-        fill_rect(dc, BAR_X + filled, TOP_ROW_Y, BAR_X + length - 1, BAR_BOTTOM_Y,
-                  UNFILLED_COLOUR);
+    draw_progress_bar(dc, BAR_X, TOP_ROW_Y, length, view.download_percent * length / 100);
     // At 0 % the marker starts at the bar's first pixel, at 100 % it ends
     // on its last one.
     const int marker_x = BAR_X + view.play_percent * length / 100 -
@@ -165,7 +135,7 @@ void draw_video_controller(wxDC& dc, int width, const Video_Controller_View& vie
 
     const int length = width - BAR_SPARE_WIDTH;
     if (length > 0)
-        draw_progress_bar(dc, length, view, icons.marker);
+        draw_progress(dc, length, view, icons.marker);
     draw_text(dc, length + 85, TOP_ROW_Y, format_play_time(view.play_seconds, view.duration));
     draw_text(dc, TITLE_X, TITLE_Y, utf8_cut(view.title, CONTROLLER_TITLE_MAX_BYTES));
 

@@ -7,6 +7,7 @@
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
+#include "toolkit/brush_fill.h"
 
 #include <algorithm>
 #include <mutex>
@@ -279,13 +280,10 @@ void wx_TV_Wall::retile()
 void wx_TV_Wall::draw_cell(wxDC& dc, int index)
 {
     const wxColour& colour = frame_colours[multi_mode && index == selected ? 1 : 0];
-    dc.SetBrush(wxBrush(colour));
-    // Brush only: an outline would blur the frame's edges on a cairo DC.
-    dc.SetPen(*wxTRANSPARENT_PEN);
     // The frame around the player's place; the player window covers the
     // rest of the cell and draws itself.
     for (const wxRect& strip : wall_cell_frame_strips(index, columns))
-        dc.DrawRectangle(strip);
+        fill_with_brush(dc, strip, colour);
 }
 
 void wx_TV_Wall::draw_region(wxDC& dc, int x1, int y1, int x2, int y2)

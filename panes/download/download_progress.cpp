@@ -2,23 +2,13 @@
 
 #include "core/text/number_format.h"
 #include "core/text/toolkit_text.h"
+#include "toolkit/progress_bar.h"
 
 #include <cstdio>
 
-namespace {
+static_assert(Download_Row_Layout::BAR_HEIGHT == PROGRESS_BAR_HEIGHT, "the row leaves the bar its height");
 
-// Light at the edges, deep in the middle: band heights and colours from
-// the top line down.
-struct Bar_Band {
-    int lines;
-    unsigned char r, g, b;
-};
-const Bar_Band BAR_BANDS[] = {
-    {1, 177, 210, 255}, {2, 145, 193, 255}, {2, 113, 175, 255}, {2, 81, 157, 255},
-    {2, 49, 138, 255},  {2, 81, 157, 255},  {2, 113, 175, 255}, {2, 145, 193, 255},
-    {1, 177, 210, 255},
-};
-const wxColour UNFILLED(144, 144, 144);
+namespace {
 
 // Byte counts may pass what the formatter's 32 bits hold.
 std::string count_text(int64_t value)
@@ -34,16 +24,6 @@ std::string count_text(int64_t value)
         text += buffer;
     }
     return text;
-}
-
-// Brush only: an outline would be blended into its neighbours.
-void fill(wxDC& dc, int x, int y, int width, int height, const wxColour& colour)
-{
-    if (width <= 0 || height <= 0)
-        return;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(colour));
-    dc.DrawRectangle(x, y, width, height);
 }
 
 } // namespace
@@ -76,13 +56,7 @@ wxRect draw_download_progress(wxDC& dc, const Download_Row_Layout& layout, int r
     const int bar_width = layout.bar_width(width);
     if (bar_width > 0) {
         const int percent = download_percent(received, length);
-        const int filled = static_cast<int>(int64_t(percent) * bar_width / 100);
-        int y = bar_top;
-        for (const Bar_Band& band : BAR_BANDS) {
-            fill(dc, bar_x, y, filled, band.lines, wxColour(band.r, band.g, band.b));
-            y += band.lines;
-        }
-        fill(dc, bar_x + filled, bar_top, bar_width - filled, y - bar_top, UNFILLED);
+        draw_progress_bar(dc, bar_x, bar_top, bar_width, static_cast<int>(int64_t(percent) * bar_width / 100));
     }
     dc.SetTextForeground(*wxBLACK);
     dc.SetTextBackground(*wxWHITE);

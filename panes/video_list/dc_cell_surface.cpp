@@ -1,6 +1,7 @@
 #include "panes/video_list/dc_cell_surface.h"
 
 #include "core/text/toolkit_text.h"
+#include "toolkit/brush_fill.h"
 
 #include <algorithm>
 #include <wx/bitmap.h>
@@ -34,11 +35,7 @@ void set_up_text(wxDC& dc, const wxFont& font)
 
 void DC_Cell_Surface::fill(int width, int height, bool selected)
 {
-    const wxColour colour = selected ? cell_selection() : cell_background();
-    // A pen would blend the edge pixels with what lay there before.
-    dc.SetBrush(wxBrush(colour));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, width, height);
+    fill_with_brush(dc, wxRect(0, 0, width, height), selected ? cell_selection() : cell_background());
 }
 
 // One measure of the whole text: a text of malformed UTF-8 has one
