@@ -1,28 +1,28 @@
 #include "core/text/number_format.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <initializer_list>
+
+std::string thousands_text(int64_t value)
+{
+    if (value < 0)
+        return std::string();
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
 
 void format_with_thousands(char* buffer, size_t size, int32_t value)
 {
     if (!buffer || size == 0)
         return;
-    buffer[0] = '\0';
-    if (value < 0)
-        return;
-    if (value == 0) {
-        std::snprintf(buffer, size, "0");
-        return;
-    }
-    bool started = false;
-    for (int32_t divisor : {1000000000, 1000000, 1000, 1}) {
-        const int32_t group = value / divisor;
-        value %= divisor;
-        if (!started && group == 0)
-            continue;
-        const size_t used = std::strlen(buffer);
-        std::snprintf(buffer + used, size - used, started ? ",%03d" : "%d", static_cast<int>(group));
-        started = true;
-    }
+    const std::string text = thousands_text(value);
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
 }

@@ -3,9 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Writes the text of `value` into `buffer` of `size` bytes: "1,000,123".
-// Zero gives "0"; a negative value gives the empty text. The text is cut
-// to the room there is and always ends with a NUL (nothing is written when
+// "1,000,123"; zero gives "0", a negative value the empty text.
+std::string thousands_text(int64_t value);
+
+// Writes thousands_text(value) into `buffer` of `size` bytes, cut to the
+// room there is; it always ends with a NUL (nothing is written when
 // `size` is 0).
 void format_with_thousands(char* buffer, size_t size, int32_t value);

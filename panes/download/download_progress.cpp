@@ -4,29 +4,7 @@
 #include "core/text/toolkit_text.h"
 #include "toolkit/progress_bar.h"
 
-#include <cstdio>
-
 static_assert(Download_Row_Layout::BAR_HEIGHT == PROGRESS_BAR_HEIGHT, "the row leaves the bar its height");
-
-namespace {
-
-// Byte counts may pass what the formatter's 32 bits hold.
-std::string count_text(int64_t value)
-{
-    const int64_t BILLION = 1000000000;
-    char buffer[32];
-    format_with_thousands(buffer, sizeof buffer, static_cast<int32_t>(value < BILLION ? value : value / BILLION));
-    std::string text = buffer;
-    if (value >= BILLION) {
-        const int64_t rest = value % BILLION;
-        snprintf(buffer, sizeof buffer, ",%03d,%03d,%03d", static_cast<int>(rest / 1000000),
-                 static_cast<int>(rest / 1000 % 1000), static_cast<int>(rest % 1000));
-        text += buffer;
-    }
-    return text;
-}
-
-} // namespace
 
 int download_percent(int64_t received, int64_t length)
 {
@@ -37,8 +15,8 @@ int download_percent(int64_t received, int64_t length)
 
 std::string download_progress_text(int64_t received, int64_t length)
 {
-    const std::string received_text = received < 1 ? "0" : count_text(received);
-    const std::string length_text = length < 1 ? "(unknown)" : count_text(length);
+    const std::string received_text = received < 1 ? "0" : thousands_text(received);
+    const std::string length_text = length < 1 ? "(unknown)" : thousands_text(length);
     return received_text + " / " + length_text + " (" + std::to_string(download_percent(received, length)) + "%)";
 }
 

@@ -40,6 +40,29 @@ TEST(Number_Format, GroupsOfThreeDigits)
         EXPECT_EQ(formatted(c.value), c.text) << c.value;
 }
 
+TEST(Number_Format, SixtyFourBitCounts)
+{
+    struct Case {
+        int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {5, "5"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1000567, "1,000,567"},
+        {2147483648LL, "2,147,483,648"},
+        {9999999999LL, "9,999,999,999"},
+        {21474836480LL, "21,474,836,480"},
+        {INT64_MAX, "9,223,372,036,854,775,807"},
+        {-1, ""},
+        {INT64_MIN, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(thousands_text(c.value), c.text) << c.value;
+}
+
 TEST(Number_Format, CutToTheRoomThereIs)
 {
     EXPECT_EQ(formatted(12345, 4), "12,");
