@@ -16,10 +16,12 @@ std::string formatted(int32_t value, size_t size = 32)
 
 } // namespace
 
+// The 32-bit formatter writes what the 64-bit one gives for the values
+// it takes.
 TEST(Number_Format, GroupsOfThreeDigits)
 {
     struct Case {
-        int32_t value;
+        int64_t value;
         const char* text;
     };
     const Case cases[] = {
@@ -32,35 +34,21 @@ TEST(Number_Format, GroupsOfThreeDigits)
         {1000123, "1,000,123"},
         {12345678, "12,345,678"},
         {1000000000, "1,000,000,000"},
-        {2147483647, "2,147,483,647"},
-        {-1, ""},
-        {-2147483647 - 1, ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatted(c.value), c.text) << c.value;
-}
-
-TEST(Number_Format, SixtyFourBitCounts)
-{
-    struct Case {
-        int64_t value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0"},
-        {5, "5"},
-        {999, "999"},
-        {1000, "1,000"},
-        {1000567, "1,000,567"},
+        {INT32_MAX, "2,147,483,647"},
         {2147483648LL, "2,147,483,648"},
         {9999999999LL, "9,999,999,999"},
         {21474836480LL, "21,474,836,480"},
         {INT64_MAX, "9,223,372,036,854,775,807"},
         {-1, ""},
+        {INT32_MIN, ""},
         {INT64_MIN, ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(thousands_text(c.value), c.text) << c.value;
+        if (c.value >= INT32_MIN && c.value <= INT32_MAX) {
+            EXPECT_EQ(formatted(static_cast<int32_t>(c.value)), c.text) << c.value;
+        }
+    }
 }
 
 TEST(Number_Format, CutToTheRoomThereIs)
