@@ -1,7 +1,9 @@
 // Playback cost: a 10 s 640x360 FLV played in real time in one player
-// panel, then in four at once, beside the ffmpeg tool decoding and scaling
-// the same file in real time (-re) in the same run. Prints CPU seconds per
-// second of video of both, their ratio, and the peak memory.
+// panel, then in four at once (all of them on screen), beside the ffmpeg
+// tool decoding and scaling the same file in real time (-re) in the same
+// run. Prints CPU seconds per second of video of both, their ratio, and the
+// peak memory; and, where ffplay is installed, what that tool costs to show
+// the same file on the same display.
 //
 // Needs a display (scripts/bench starts a virtual one) and
 // SDL_AUDIODRIVER=dummy where there is no sound device.
@@ -9,9 +11,11 @@
 #include "player/video_controller_link.h"
 #include "player/wx_flash_player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -39,15 +43,28 @@ double cpu_seconds(int who)
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long peak_kib(int who)
+long peak_kib()
 {
     rusage usage{};
-    getrusage(who, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// Runs a program to its end; false when it cannot start or fails.
-bool run(const std::vector<std::string>& arguments)
+// The high-water mark of a running process's resident size (0 when gone).
+long resident_peak_kib(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Runs a program to its end; false when it cannot start or fails. `peak`
+// receives its peak resident size, read while it runs: a spawned child's
+// rusage would also count the size of this process at the spawn.
+bool run(const std::vector<std::string>& arguments, long* peak = nullptr)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -57,8 +74,27 @@ bool run(const std::vector<std::string>& arguments)
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     int status = 0;
-    waitpid(child, &status, 0);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (peak)
+            *peak = std::max(*peak, resident_peak_kib(child));
+        usleep(50 * 1000);
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Tool_Cost {
+    double cpu = -1; // CPU seconds per second of video; negative when it did not run
+    long peak_kib = 0;
+};
+
+// What a peer tool spends on the file, run to its end.
+Tool_Cost tool_cost(const std::vector<std::string>& arguments)
+{
+    Tool_Cost cost;
+    const double before = cpu_seconds(RUSAGE_CHILDREN);
+    if (run(arguments, &cost.peak_kib))
+        cost.cpu = (cpu_seconds(RUSAGE_CHILDREN) - before) / video_seconds;
+    return cost;
 }
 
 bool make_fixture(const std::string& path)
@@ -83,6 +119,8 @@ void pump()
 bool play_in_panels(const std::string& file, int count)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("playback"));
+    // Room for every panel: one outside the frame would never be painted.
+    frame->SetClientSize(count > 1 ? 2 * 640 : 640, count > 2 ? 2 * 360 : 360);
     frame->Show();
     std::vector<std::unique_ptr<Video_Controller_Link>> links;
     std::vector<wx_Flash_Player*> players;
@@ -158,29 +196,38 @@ int main(int argc, char** argv)
     }
 
     warm_up_toolkit();
-    const double tool_before = cpu_seconds(RUSAGE_CHILDREN);
-    const bool tool_ran = run({"ffmpeg", "-nostdin", "-v", "error", "-re", "-i", file, "-vf",
-                               "scale=640:360:flags=bicubic,format=rgb24", "-f", "null", "-"});
-    const double tool_cpu = (cpu_seconds(RUSAGE_CHILDREN) - tool_before) / video_seconds;
+    const std::vector<std::string> ffmpeg = {
+        "ffmpeg", "-nostdin", "-v", "error", "-re", "-i", file, "-vf",
+        "scale=640:360:flags=bicubic,format=rgb24", "-f", "null", "-"};
 
     int status = 0;
     std::printf("playback: %d s of 640x360 flv1 + mp3 in real time, CPU seconds per second of "
                 "video\n",
                 video_seconds);
     for (int panels : {1, 4}) {
+        // The peer runs just before each measure, so both meet the same load.
+        const Tool_Cost tool = tool_cost(ffmpeg);
         const double before = cpu_seconds(RUSAGE_SELF);
         const bool played = play_in_panels(file, panels);
         const double ours = (cpu_seconds(RUSAGE_SELF) - before) / (video_seconds * panels);
-        if (!played || !tool_ran) {
-            std::printf("  %d panel(s): did not play to the end\n", panels);
+        if (!played || tool.cpu <= 0) {
+            std::printf("  %d panel(s): %s\n", panels,
+                        played ? "ffmpeg did not run" : "did not play to the end");
             status = 1;
             continue;
         }
         std::printf("  %d panel(s): %.3f per panel   ffmpeg -re: %.3f   ratio %.2f   "
                     "peak memory %ld KiB (ffmpeg %ld KiB)\n",
-                    panels, ours, tool_cpu, tool_cpu > 0 ? ours / tool_cpu : 0.0,
-                    peak_kib(RUSAGE_SELF), peak_kib(RUSAGE_CHILDREN));
+                    panels, ours, tool.cpu, ours / tool.cpu, peak_kib(), tool.peak_kib);
     }
+    // A player that shows the file on the same display, for scale.
+    const Tool_Cost player =
+        tool_cost({"ffplay", "-v", "error", "-autoexit", "-x", "640", "-y", "360", file});
+    if (player.cpu >= 0)
+        std::printf("  ffplay in a 640x360 window: %.3f   peak memory %ld KiB\n", player.cpu,
+                    player.peak_kib);
+    else
+        std::printf("  ffplay in a 640x360 window: not installed or failed\n");
     std::remove(file.c_str());
     rmdir(directory);
     wxEntryCleanup();

@@ -1,12 +1,12 @@
 #include "player/wx_video_screen.h"
 
+#include "player/rgb_bitmap_writer.h"
+
 #include <algorithm>
-#include <cstring>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
 #include <wx/intl.h>
 
 namespace {
@@ -153,11 +153,23 @@ void wx_Video_Screen::draw_waiting_picture()
         mailbox = Picture();
         mailbox_full = false;
     }
-    wxImage image(picture.width, picture.height, false);
-    std::memcpy(image.GetData(), picture.pixels.data(), picture.pixels.size());
     if (picture.clear_first)
         clear_back_buffer();
-    draw_frame(wxBitmap(image));
+    show_picture(picture.pixels.data(), picture.width, picture.height);
+}
+
+void wx_Video_Screen::show_picture(const std::uint8_t* pixels, int width, int height)
+{
+    // The picture goes into the back buffer in place, so that the surface
+    // the toolkit paints from lives as long as the buffer does: a new bitmap
+    // (and surface) only for a new size, or when the buffer is shared with a
+    // bitmap someone else holds.
+    const bool reusable = back_buffer.GetWidth() == width && back_buffer.GetHeight() == height
+        && back_buffer.GetDepth() == 24 && back_buffer.GetRefData()->GetRefCount() == 1;
+    if (!reusable)
+        back_buffer = wxBitmap(width, height, 24);
+    if (write_rgb_pixels(back_buffer, pixels, width, height))
+        draw_frame(back_buffer);
 }
 
 void wx_Video_Screen::drop_waiting_picture()

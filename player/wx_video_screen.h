@@ -4,7 +4,9 @@
 // "Loading", after a stop a white area of the last picture's size.
 //
 // Pictures arrive on the video present thread through draw_picture(): the
-// latest one waits in a one-picture mailbox and is drawn on the GUI thread.
+// latest one waits in a one-picture mailbox and is drawn on the GUI thread,
+// written into the back buffer in place (one pass over its pixels; the
+// toolkit keeps painting from the same surface).
 // Every other operation is for the GUI thread only. The present thread
 // must have stopped before the screen is destroyed.
 
@@ -30,7 +32,8 @@ public:
     // The white area with "Loading" on it. A waiting picture is dropped.
     void show_loading();
     // `bitmap` becomes the back buffer and is shown centred; `refresh`
-    // also erases the margins around it.
+    // also erases the margins around it. The bitmap is shared, never
+    // written: the next picture goes into a buffer of the screen's own.
     void draw_bitmap(const wxBitmap& bitmap, bool refresh);
     void draw_frame(const wxBitmap& bitmap);
 
@@ -56,6 +59,7 @@ private:
     wxPoint centred_position(const wxBitmap& bitmap) const;
     void clear_back_buffer();
     void draw_waiting_picture();
+    void show_picture(const std::uint8_t* pixels, int width, int height);
     void drop_waiting_picture();
 
     wxBitmap back_buffer;

@@ -4,6 +4,7 @@
 #include "player/wx_video_screen.h"
 #include "tests/support/gui_test.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -189,6 +190,40 @@ TEST_F(Video_Screen, PictureFromAnotherThreadIsDrawnOnTheGuiThreadLatestFirst)
     const wxImage image = back_buffer();
     EXPECT_EQ(pixel(image, 0, 0), wxColour(0, 0, 2));
     EXPECT_EQ(pixel(image, 31, 23), wxColour(31, 23, 2));
+}
+
+TEST_F(Video_Screen, EachPictureReplacesTheWholeBufferExactly)
+{
+    // Same size each time: written over the buffer the last one was in,
+    // also after a stop drew the white area into it.
+    const auto first = position_picture(90, 50, 5);
+    const auto second = position_picture(90, 50, 6);
+    draw_on_present_thread(first, 90, 50, true);
+    ASSERT_TRUE(pump_until([&] { return back_buffer().GetSize() == wxSize(90, 50); }));
+    screen->clear();
+    draw_on_present_thread(second, 90, 50, false);
+    ASSERT_TRUE(pump_until([&] { return pixel(back_buffer(), 1, 1) == wxColour(1, 1, 6); }));
+
+    const wxImage image = back_buffer();
+    ASSERT_EQ(image.GetSize(), wxSize(90, 50));
+    EXPECT_TRUE(std::equal(second.begin(), second.end(), image.GetData()));
+    resize(90, 50);
+    const wxImage shown = rendered();
+    EXPECT_TRUE(std::equal(second.begin(), second.end(), shown.GetData()));
+}
+
+TEST_F(Video_Screen, ABitmapHandedToTheScreenIsNeverWrittenByALaterPicture)
+{
+    wxImage grey(64, 48);
+    grey.SetRGB(wxRect(0, 0, 64, 48), 128, 128, 128);
+    const wxBitmap handed(grey);
+    screen->draw_bitmap(handed, true);
+    const auto pixels = position_picture(64, 48, 9);
+    draw_on_present_thread(pixels, 64, 48, false);
+    ASSERT_TRUE(pump_until([&] { return pixel(back_buffer(), 3, 2) == wxColour(3, 2, 9); }));
+    const wxImage kept = handed.ConvertToImage();
+    EXPECT_EQ(pixel(kept, 3, 2), wxColour(128, 128, 128));
+    EXPECT_EQ(pixel(kept, 63, 47), wxColour(128, 128, 128));
 }
 
 TEST_F(Video_Screen, ClearDropsAPictureStillOnItsWay)
