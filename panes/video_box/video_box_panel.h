@@ -10,6 +10,7 @@
 #include "panes/video_box/feed_request.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,7 +58,6 @@ private:
     void create_controls();
     // Posts the request and, when the worker takes it, shows that it has started.
     bool post_request(const Feed_Request& request);
-    bool send_to_worker(const Feed_Request& request);
     void show_client_results(const Client_Results& finished);
 
     // The bookmark behind a tree node and its position; false for any
@@ -80,8 +80,8 @@ private:
     std::unique_ptr<Corvid_DB> db;
     std::set<std::string> feeds; // the ids get_standard_feed accepts
     std::unique_ptr<YouTube_Client_Thread> client_thread;
-    Feed_Request last_request;     // the last request the worker took
-    unsigned last_request_number = 0; // and the worker's number for it
+    std::optional<Feed_Request> last_request; // the last request the worker took
+    unsigned last_request_number = 0;         // and the worker's number for it
     int start_index = 0;
     int total_results = 0;
     std::vector<Video_Entry> results;
