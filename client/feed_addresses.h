@@ -1,6 +1,7 @@
 #pragma once
-// The feed addresses of the service, on the feed host of the settings.
-// Every request asks for pages of FEED_PAGE_SIZE entries.
+// The feed requests of the service: what one asks for (a page of a text
+// search, of a standard feed or of an author's uploads) and its address on
+// the feed host of the settings. Every request asks for FEED_PAGE_SIZE entries.
 
 #include <string>
 

@@ -18,6 +18,8 @@ const Feed_Kind& feed_kind(Feed_Request::Kind kind)
         /* STANDARD_FEED */ {standard_feed_address, "Get Feed...."},
         /* USER_VIDEOS */ {user_videos_address, "Get Feed...."},
     };
+    static_assert(sizeof kinds / sizeof kinds[0] == Feed_Request::USER_VIDEOS + 1,
+                  "one entry for each kind");
     return kinds[kind];
 }
 
