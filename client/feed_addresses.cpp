@@ -31,25 +31,26 @@ std::string page_size_text()
 
 } // namespace
 
-std::string search_videos_address(const std::string& query, int start_index, int order)
+std::string search_videos_address(const Feed_Request& search)
 {
-    std::string escaped = query;
+    std::string escaped = search.name;
     YouTube_Client::url_escape(escaped);
-    return feed_base() + "videos?vq=" + escaped + "&start-index=" + std::to_string(start_index)
-        + order_text(order) + "&format=5" + page_size_text();
+    return feed_base() + "videos?vq=" + escaped + "&start-index="
+        + std::to_string(search.start_index) + order_text(search.order) + "&format=5"
+        + page_size_text();
 }
 
-std::string standard_feed_address(const std::string& feed_id, int start_index)
+std::string standard_feed_address(const Feed_Request& feed)
 {
-    return feed_base() + "standardfeeds/" + feed_id + "?start-index="
-        + std::to_string(start_index) + "&format=5" + page_size_text();
+    return feed_base() + "standardfeeds/" + feed.name + "?start-index="
+        + std::to_string(feed.start_index) + "&format=5" + page_size_text();
 }
 
-std::string user_videos_address(const std::string& user, int start_index)
+std::string user_videos_address(const Feed_Request& uploads)
 {
     // The name comes from a feed: escaped so that it stays one path part.
-    std::string escaped = user;
+    std::string escaped = uploads.name;
     YouTube_Client::url_escape(escaped);
     return feed_base() + "users/" + escaped + "/uploads?start-index="
-        + std::to_string(start_index) + page_size_text();
+        + std::to_string(uploads.start_index) + page_size_text();
 }

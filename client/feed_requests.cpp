@@ -4,29 +4,54 @@
 
 namespace {
 
-const char* const SEARCH_STATUS = "Search....";
-const char* const FEED_STATUS = "Get Feed....";
+// What sets the kinds of feed request apart: their address and the
+// status text their listener hears first.
+struct Feed_Kind {
+    std::string (*address)(const Feed_Request&);
+    const char* status;
+};
 
-// The result-list forms report the feed's total only for a request that succeeded.
-bool keep_total(bool succeeded, int feed_total, int& total)
+const Feed_Kind& feed_kind(Feed_Request::Kind kind)
 {
-    if (succeeded)
-        total = feed_total;
-    return succeeded;
+    static const Feed_Kind kinds[] = {
+        /* SEARCH */ {search_videos_address, "Search...."},
+        /* STANDARD_FEED */ {standard_feed_address, "Get Feed...."},
+        /* USER_VIDEOS */ {user_videos_address, "Get Feed...."},
+    };
+    static_assert(sizeof kinds / sizeof kinds[0] == Feed_Request::USER_VIDEOS + 1,
+                  "one entry for each kind");
+    return kinds[kind];
 }
 
 } // namespace
 
-bool YouTube_Client::run_feed_request(const std::string& address, const char* status,
+bool YouTube_Client::request_feed(const Feed_Request& request,
+                                  YouTube_Client_Event* request_listener)
+{
+    return run_feed_request(request, request_listener, nullptr);
+}
+
+bool YouTube_Client::request_feed(const Feed_Request& request, std::vector<Video_Entry>& found,
+                                  int& total)
+{
+    const bool succeeded = run_feed_request(request, nullptr, &found);
+    // The total is reported only for a request that succeeded.
+    if (succeeded)
+        total = total_results;
+    return succeeded;
+}
+
+bool YouTube_Client::run_feed_request(const Feed_Request& request,
                                       YouTube_Client_Event* request_listener,
                                       std::vector<Video_Entry>* request_results)
 {
+    const Feed_Kind& kind = feed_kind(request.kind);
     if (request_listener)
-        request_listener->on_status(status);
+        request_listener->on_status(kind.status);
     bool succeeded = false;
     document_bytes = 0;
     if (begin_feed(request_listener, request_results, FEED_PAGE_SIZE)) {
-        Curl_Easy transfer = open_transfer(address, stop_flag);
+        Curl_Easy transfer = open_transfer(kind.address(request), stop_flag);
         if (CURL* handle = transfer.get()) {
             curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
             // An error answer is not a feed: its body is never parsed.
@@ -55,67 +80,4 @@ size_t YouTube_Client::on_curl_write(char* block, size_t size, size_t count, voi
         return 0;
     client.document_bytes += length;
     return client.feed_xml(block, length);
-}
-
-bool YouTube_Client::search_videos(const std::string& query, int start_index, int order,
-                                   YouTube_Client_Event* request_listener,
-                                   std::vector<Video_Entry>* request_results)
-{
-    return run_feed_request(search_videos_address(query, start_index, order), SEARCH_STATUS,
-                            request_listener, request_results);
-}
-
-bool YouTube_Client::search_videos(const std::string& query, int start_index, int order,
-                                   YouTube_Client_Event* request_listener)
-{
-    return search_videos(query, start_index, order, request_listener, nullptr);
-}
-
-bool YouTube_Client::search_videos(const std::string& query, int start_index, int order,
-                                   std::vector<Video_Entry>& request_results, int& total)
-{
-    bool succeeded = search_videos(query, start_index, order, nullptr, &request_results);
-    return keep_total(succeeded, total_results, total);
-}
-
-bool YouTube_Client::get_standard_feed(const std::string& feed_id, int start_index,
-                                       YouTube_Client_Event* request_listener,
-                                       std::vector<Video_Entry>* request_results)
-{
-    return run_feed_request(standard_feed_address(feed_id, start_index), FEED_STATUS,
-                            request_listener, request_results);
-}
-
-bool YouTube_Client::get_standard_feed(const std::string& feed_id, int start_index,
-                                       YouTube_Client_Event* request_listener)
-{
-    return get_standard_feed(feed_id, start_index, request_listener, nullptr);
-}
-
-bool YouTube_Client::get_standard_feed(const std::string& feed_id, int start_index,
-                                       std::vector<Video_Entry>& request_results, int& total)
-{
-    bool succeeded = get_standard_feed(feed_id, start_index, nullptr, &request_results);
-    return keep_total(succeeded, total_results, total);
-}
-
-bool YouTube_Client::get_user_videos(const std::string& user, int start_index,
-                                     YouTube_Client_Event* request_listener,
-                                     std::vector<Video_Entry>* request_results)
-{
-    return run_feed_request(user_videos_address(user, start_index), FEED_STATUS,
-                            request_listener, request_results);
-}
-
-bool YouTube_Client::get_user_videos(const std::string& user, int start_index,
-                                     YouTube_Client_Event* request_listener)
-{
-    return get_user_videos(user, start_index, request_listener, nullptr);
-}
-
-bool YouTube_Client::get_user_videos(const std::string& user, int start_index,
-                                     std::vector<Video_Entry>& request_results, int& total)
-{
-    bool succeeded = get_user_videos(user, start_index, nullptr, &request_results);
-    return keep_total(succeeded, total_results, total);
 }

@@ -3,6 +3,7 @@
 // stream address resolution and the account login. One request at a time,
 // on the thread that calls it.
 
+#include "client/feed_addresses.h"
 #include "client/video_entry.h"
 #include "client/wakeable_transfer.h"
 #include "client/youtube_client_event.h"
@@ -13,9 +14,6 @@
 #include <expat.h>
 #include <string>
 #include <vector>
-
-// Order codes of a text search; any other code keeps the service's order.
-enum Search_Order { ORDER_VIEW_COUNT = 0, ORDER_PUBLISHED = 1, ORDER_RATING = 2 };
 
 class YouTube_Client {
 public:
@@ -34,27 +32,42 @@ public:
 
     // Feed requests, blocking until the transfer and the parse have ended.
     // True when the transfer succeeded with a 2xx answer. A listener gets
-    // on_status first and on_finished last, whatever happens. The forms with
-    // a result list append copies of the entries and, on success only, store
-    // the feed's total in `total`.
+    // on_status first and on_finished last, whatever happens. The form with
+    // a result list appends copies of the entries and, on success only,
+    // stores the feed's total in `total`.
+    bool request_feed(const Feed_Request& request, YouTube_Client_Event* listener);
+    bool request_feed(const Feed_Request& request, std::vector<Video_Entry>& results, int& total);
+
+    // The same requests by their kind.
     bool search_videos(const std::string& query, int start_index, int order,
-                       YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+                       YouTube_Client_Event* listener)
+    {
+        return request_feed({Feed_Request::SEARCH, query, start_index, order}, listener);
+    }
     bool search_videos(const std::string& query, int start_index, int order,
-                       YouTube_Client_Event* listener);
-    bool search_videos(const std::string& query, int start_index, int order,
-                       std::vector<Video_Entry>& results, int& total);
+                       std::vector<Video_Entry>& results, int& total)
+    {
+        return request_feed({Feed_Request::SEARCH, query, start_index, order}, results, total);
+    }
     bool get_standard_feed(const std::string& feed_id, int start_index,
-                           YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+                           YouTube_Client_Event* listener)
+    {
+        return request_feed({Feed_Request::STANDARD_FEED, feed_id, start_index}, listener);
+    }
     bool get_standard_feed(const std::string& feed_id, int start_index,
-                           YouTube_Client_Event* listener);
-    bool get_standard_feed(const std::string& feed_id, int start_index,
-                           std::vector<Video_Entry>& results, int& total);
+                           std::vector<Video_Entry>& results, int& total)
+    {
+        return request_feed({Feed_Request::STANDARD_FEED, feed_id, start_index}, results, total);
+    }
+    bool get_user_videos(const std::string& user, int start_index, YouTube_Client_Event* listener)
+    {
+        return request_feed({Feed_Request::USER_VIDEOS, user, start_index}, listener);
+    }
     bool get_user_videos(const std::string& user, int start_index,
-                         YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
-    bool get_user_videos(const std::string& user, int start_index,
-                         YouTube_Client_Event* listener);
-    bool get_user_videos(const std::string& user, int start_index,
-                         std::vector<Video_Entry>& results, int& total);
+                         std::vector<Video_Entry>& results, int& total)
+    {
+        return request_feed({Feed_Request::USER_VIDEOS, user, start_index}, results, total);
+    }
 
     // Appends the service's eight standard feeds, in their fixed order.
     static void get_standard_feeds(std::vector<Standard_Feed>& feeds);
@@ -103,8 +116,8 @@ public:
     static constexpr size_t FEED_DOCUMENT_MAX = 16 * 1024 * 1024;
 
 private:
-    bool run_feed_request(const std::string& address, const char* status,
-                          YouTube_Client_Event* listener, std::vector<Video_Entry>* results);
+    bool run_feed_request(const Feed_Request& request, YouTube_Client_Event* listener,
+                          std::vector<Video_Entry>* results);
 
     static size_t on_curl_write(char* block, size_t size, size_t count, void* client);
     static size_t on_discard_reply(char* block, size_t size, size_t count, void* client);

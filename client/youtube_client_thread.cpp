@@ -51,29 +51,9 @@ bool YouTube_Client_Thread::post(Request_Kind kind, Store store)
     return true;
 }
 
-bool YouTube_Client_Thread::request_search(const std::string& text, int index, int code)
+bool YouTube_Client_Thread::request_feed(const Feed_Request& feed)
 {
-    return post(REQUEST_SEARCH, [&](Request& request) {
-        request.query = text;
-        request.start_index = index;
-        request.order = code;
-    });
-}
-
-bool YouTube_Client_Thread::request_standard_feed(const std::string& id, int index)
-{
-    return post(REQUEST_STANDARD_FEED, [&](Request& request) {
-        request.feed_id = id;
-        request.start_index = index;
-    });
-}
-
-bool YouTube_Client_Thread::request_user_videos(const std::string& name, int index)
-{
-    return post(REQUEST_USER_VIDEOS, [&](Request& request) {
-        request.user = name;
-        request.start_index = index;
-    });
+    return post(REQUEST_FEED, [&](Request& request) { request.feed = feed; });
 }
 
 bool YouTube_Client_Thread::request_login(const std::string& email, const std::string& password)
@@ -129,14 +109,8 @@ void YouTube_Client_Thread::run(const Request& request)
 {
     // The outcome reaches the listener through on_finished.
     switch (request.kind) {
-    case REQUEST_SEARCH:
-        client->search_videos(request.query, request.start_index, request.order, listener);
-        break;
-    case REQUEST_STANDARD_FEED:
-        client->get_standard_feed(request.feed_id, request.start_index, listener);
-        break;
-    case REQUEST_USER_VIDEOS:
-        client->get_user_videos(request.user, request.start_index, listener);
+    case REQUEST_FEED:
+        client->request_feed(request.feed, listener);
         break;
     case REQUEST_LOGIN:
         client->login(request.login_user, request.login_password);

@@ -27,10 +27,22 @@ public:
     // destroyed. An accepted request replaces a pending one and stops a
     // running one, whose listener still hears it end (as failed, unless it
     // had already succeeded).
-    bool request_search(const std::string& query, int start_index, int order);
-    bool request_standard_feed(const std::string& feed_id, int start_index);
-    bool request_user_videos(const std::string& user, int start_index);
+    bool request_feed(const Feed_Request& request);
     bool request_login(const std::string& email, const std::string& password);
+
+    // Feed requests by their kind.
+    bool request_search(const std::string& query, int start_index, int order)
+    {
+        return request_feed({Feed_Request::SEARCH, query, start_index, order});
+    }
+    bool request_standard_feed(const std::string& feed_id, int start_index)
+    {
+        return request_feed({Feed_Request::STANDARD_FEED, feed_id, start_index});
+    }
+    bool request_user_videos(const std::string& user, int start_index)
+    {
+        return request_feed({Feed_Request::USER_VIDEOS, user, start_index});
+    }
 
     // Accepted requests are numbered 1, 2, ... in the order they were
     // posted. The number of the last one accepted.
@@ -43,25 +55,15 @@ public:
     void get_standard_feeds(std::vector<Standard_Feed>& feeds);
 
 private:
-    enum Request_Kind {
-        REQUEST_NONE = 0,
-        REQUEST_SEARCH = 2,
-        REQUEST_STANDARD_FEED = 3,
-        REQUEST_USER_VIDEOS = 4,
-        REQUEST_LOGIN = 5,
-    };
+    enum Request_Kind { REQUEST_NONE, REQUEST_FEED, REQUEST_LOGIN };
 
     // One posting and its arguments.
     struct Request {
         Request_Kind kind = REQUEST_NONE;
         unsigned number = 0;
+        Feed_Request feed;
         std::string login_user;
         std::string login_password;
-        int order = 0;
-        int start_index = 0;
-        std::string query;
-        std::string feed_id;
-        std::string user;
         // A password is kept no longer than its request.
         void forget();
     };

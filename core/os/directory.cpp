@@ -34,8 +34,10 @@ void fill_entry(Utf8_Dir& dir, const dirent& found)
     dir.entry.type = UTF8_DIR_FILE;
     if (is_directory(dir, found))
         dir.entry.type |= UTF8_DIR_DIRECTORY_BIT;
-    // Names are at most NAME_MAX (255) bytes, so they always fit.
-    std::strncpy(dir.entry.name, found.d_name, sizeof dir.entry.name - 1);
+    // Names are at most NAME_MAX (255) bytes, so they always fit; the
+    // cleared entry holds the terminating NUL.
+    const size_t length = ::strnlen(found.d_name, sizeof dir.entry.name - 1);
+    std::memcpy(dir.entry.name, found.d_name, length);
 }
 
 } // namespace

@@ -77,25 +77,25 @@ void Video_Box_Panel::stop()
 
 bool Video_Box_Panel::search_videos(const std::string& query, int start, int order)
 {
-    return post_request({Feed_Request::VIDEOS, query, start, order});
+    return post_request({Feed_Request::SEARCH, query, start, order});
 }
 
 bool Video_Box_Panel::search_author(const std::string& author, int start)
 {
-    return post_request({Feed_Request::AUTHOR, author, start, 0});
+    return post_request({Feed_Request::USER_VIDEOS, author, start});
 }
 
 void Video_Box_Panel::get_standard_feed(const std::string& feed_id, int start)
 {
     if (feeds.count(feed_id))
-        post_request({Feed_Request::FEED, feed_id, start, 0});
+        post_request({Feed_Request::STANDARD_FEED, feed_id, start});
 }
 
 void Video_Box_Panel::repeat_request(int start)
 {
-    if (last_request.kind == Feed_Request::NONE)
+    if (!last_request)
         return;
-    Feed_Request again = last_request;
+    Feed_Request again = *last_request;
     again.start_index = start;
     post_request(again);
 }
@@ -104,7 +104,7 @@ void Video_Box_Panel::repeat_request(int start)
 // to the GUI thread, after this: nothing here is shared with it.
 bool Video_Box_Panel::post_request(const Feed_Request& request)
 {
-    if (!client_thread || !send_to_worker(request))
+    if (!client_thread || !client_thread->request_feed(request))
         return false;
     last_request = request;
     handover.set_generation(client_thread->last_request_number());
@@ -112,20 +112,6 @@ bool Video_Box_Panel::post_request(const Feed_Request& request)
     results.clear();
     frame->show_results(status_title(request), results, 0, 0);
     return true;
-}
-
-bool Video_Box_Panel::send_to_worker(const Feed_Request& request)
-{
-    switch (request.kind) {
-    case Feed_Request::VIDEOS:
-        return client_thread->request_search(request.text, request.start_index, request.order);
-    case Feed_Request::AUTHOR:
-        return client_thread->request_user_videos(request.text, request.start_index);
-    case Feed_Request::FEED:
-        return client_thread->request_standard_feed(request.text, request.start_index);
-    default:
-        return false;
-    }
 }
 
 void Video_Box_Panel::on_client_finished(const Client_Results& finished)
@@ -140,6 +126,6 @@ void Video_Box_Panel::show_client_results(const Client_Results& finished)
     results = finished.entries;
     start_index = finished.start_index;
     total_results = finished.total;
-    const std::string title = finished.failed ? failure_line(last_request) : "Search Result:";
+    const std::string title = finished.failed ? failure_line(*last_request) : "Search Result:";
     frame->show_results(title, results, start_index / FEED_PAGE_SIZE, total_results);
 }

@@ -11,6 +11,7 @@
 #include "toolkit/gui_handover.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +59,6 @@ private:
     void create_controls();
     // Posts the request and, when the worker takes it, shows that it has started.
     bool post_request(const Feed_Request& request);
-    bool send_to_worker(const Feed_Request& request);
     void show_client_results(const Client_Results& finished);
 
     // The bookmark behind a tree node and its position; false for any
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<Corvid_DB> db;
     std::set<std::string> feeds; // the ids get_standard_feed accepts
     std::unique_ptr<YouTube_Client_Thread> client_thread;
-    Feed_Request last_request; // the last request the worker took
+    std::optional<Feed_Request> last_request; // the last request the worker took
     int start_index = 0;
     int total_results = 0;
     std::vector<Video_Entry> results;

@@ -1,6 +1,7 @@
 #include "panes/video_list/video_list_panel.h"
 
 #include "app/corvid_frame.h"
+#include "client/feed_addresses.h"
 #include "core/text/toolkit_text.h"
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/search_history.h"
@@ -15,7 +16,7 @@
 
 int page_count_for(int total)
 {
-    return total > 0 ? total / RESULTS_PER_PAGE + 1 : 0;
+    return total > 0 ? total / FEED_PAGE_SIZE + 1 : 0;
 }
 
 Video_List_Panel::Video_List_Panel(wxWindow* parent, Corvid_Frame* frame)
@@ -143,7 +144,7 @@ void Video_List_Panel::show_results(const std::string& title, const std::vector<
 
 void Video_List_Panel::show_page(int page)
 {
-    frame->repeat_request(page * RESULTS_PER_PAGE + 1);
+    frame->repeat_request(page * FEED_PAGE_SIZE + 1);
 }
 
 void Video_List_Panel::on_search(wxCommandEvent&)

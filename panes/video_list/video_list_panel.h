@@ -15,11 +15,8 @@ class Video_List_Canvas;
 class wxButton;
 class wxComboBox;
 
-// Results a page holds.
-constexpr int RESULTS_PER_PAGE = 50;
-
 // The number of pages the page chooser lists for `total` results: none
-// for no results, otherwise total / RESULTS_PER_PAGE + 1.
+// for no results, otherwise total / FEED_PAGE_SIZE + 1.
 int page_count_for(int total);
 
 class Video_List_Panel : public wxPanel {

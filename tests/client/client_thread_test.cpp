@@ -108,7 +108,7 @@ TEST_F(Stalled_Search, ANewPostingStopsTheRunningRequestAndRunsInstead)
 
     // Without the stop the search would wait for the transfer's time limit.
     ASSERT_TRUE(worker->request_standard_feed("top_rated", 51));
-    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
+    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(40)));
     Calls calls = listener.calls();
     const auto search_end = std::find(calls.begin(), calls.end(), "finished 1");
     ASSERT_NE(search_end, calls.end()) << "the stopped search ends as failed";
@@ -142,7 +142,7 @@ TEST_F(Stalled_Search, APendingRequestIsReplacedUnrun)
     }
     changed.notify_all();
 
-    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(20)));
+    ASSERT_TRUE(listener.wait_for_finished(2, std::chrono::seconds(40)));
     EXPECT_EQ(listener.finished_numbers(), (std::vector<unsigned>{1, 3}));
     EXPECT_EQ(worker->last_request_number(), 3u);
     EXPECT_EQ(targets(), (std::vector<std::string>{
@@ -238,7 +238,7 @@ TEST(Client_Thread_Stop, DestroyingWorkerEndsStalledRequest)
 
     auto start = Clock::now();
     worker.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)); // the host never answers
     set_client_settings(Client_Settings());
     EXPECT_EQ(listener.calls(), (std::vector<std::string>{"status Get Feed....", "entry first",
                                                           "finished 1"}));

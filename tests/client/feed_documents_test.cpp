@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string FEEDS = CORVID_SOURCE_DIR "/../shared/feeds/";
+const std::string FEEDS = CORVID_FEEDS_DIR "/";
 
 struct Document_Case {
     const char* file;

@@ -13,26 +13,14 @@ namespace {
 using Feed_Requests = Service_Test;
 using Calls = std::vector<std::string>;
 
-enum Request_Kind { SEARCH, STANDARD_FEED, UPLOADS };
-
-bool run_request(YouTube_Client& client, Request_Kind kind, const std::string& text, int start,
-                 int order, YouTube_Client_Event* listener)
-{
-    switch (kind) {
-    case SEARCH:
-        return client.search_videos(text, start, order, listener);
-    case STANDARD_FEED:
-        return client.get_standard_feed(text, start, listener);
-    case UPLOADS:
-        return client.get_user_videos(text, start, listener);
-    }
-    return false;
-}
+const Feed_Request::Kind SEARCH = Feed_Request::SEARCH;
+const Feed_Request::Kind STANDARD_FEED = Feed_Request::STANDARD_FEED;
+const Feed_Request::Kind UPLOADS = Feed_Request::USER_VIDEOS;
 
 TEST_F(Feed_Requests, AsksForTheFeedAddresses)
 {
     const struct {
-        Request_Kind kind;
+        Feed_Request::Kind kind;
         std::string text;
         int start;
         int order;
@@ -64,7 +52,7 @@ TEST_F(Feed_Requests, AsksForTheFeedAddresses)
         SCOPED_TRACE(c.target);
         service.clear_requests();
         Recording_Listener listener;
-        run_request(client, c.kind, c.text, c.start, c.order, &listener);
+        client.request_feed({c.kind, c.text, c.start, c.order}, &listener);
         std::vector<Logged_Request> seen = service.requests();
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].method, "GET");
@@ -251,10 +239,11 @@ TEST_F(Feed_Requests, AFeedWithoutEndFailsAndKeepsOnlyAPage)
 {
     service.serve_endless_feed("/feeds/api/");
     YouTube_Client client;
-    for (Request_Kind kind : {SEARCH, STANDARD_FEED, UPLOADS}) {
+    for (Feed_Request::Kind kind : {SEARCH, STANDARD_FEED, UPLOADS}) {
         SCOPED_TRACE(kind);
         Recording_Listener listener;
-        EXPECT_FALSE(run_request(client, kind, kind == STANDARD_FEED ? "top_rated" : "", 1, 3, &listener));
+        const std::string name = kind == STANDARD_FEED ? "top_rated" : "";
+        EXPECT_FALSE(client.request_feed({kind, name, 1, 3}, &listener));
         EXPECT_EQ(listener.entries().size(), 50u);
         const Calls calls = listener.calls();
         EXPECT_EQ(calls.back(), "finished 1");

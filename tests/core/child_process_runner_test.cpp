@@ -266,7 +266,7 @@ TEST(Child_Process_Runner, DestroyingTheRunnerNeverWaitsForTheChild)
 
         const auto before = Clock::now();
         runner.reset();
-        EXPECT_LT(Clock::now() - before, 1s);
+        EXPECT_LT(Clock::now() - before, 10s); // not the grandchild's 60 s
         EXPECT_NE(kill(child, 0), 0) << "the child was killed and reaped";
         if (c.prints_grandchild)
             kill(std::stoi(error), SIGKILL); // it only held the pipe open

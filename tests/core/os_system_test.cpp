@@ -1,6 +1,8 @@
 #include "core/os/system.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 TEST(Os_System, ParseIpv4Address)
 {
@@ -14,7 +16,9 @@ TEST(Os_System, ParseIpv4Address)
 
 TEST(Os_System, UserNameOfTheProcess)
 {
-    std::string name;
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr) << "the test runs as a user the system knows";
+    std::string name = "before";
     get_user_name(name);
-    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(name, account->pw_name);
 }

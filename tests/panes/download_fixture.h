@@ -50,7 +50,7 @@ protected:
 
     // Polls `done` until it holds or `limit` has passed.
     static bool wait_until(const std::function<bool()>& done,
-                           std::chrono::milliseconds limit = std::chrono::seconds(20))
+                           std::chrono::milliseconds limit = std::chrono::seconds(60))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {

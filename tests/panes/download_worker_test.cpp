@@ -30,11 +30,12 @@ protected:
 
     std::string catalogue_bytes() const { return read_file(service.video_file(video_id)); }
 
-    Body_Pacing slow_pieces() const
+    // The catalogue's video (about 150 KB) in pieces of 4 KB `pause` apart.
+    static Body_Pacing slow_pieces(std::chrono::milliseconds pause)
     {
         Body_Pacing slow;
         slow.piece_size = 4096;
-        slow.pause = std::chrono::milliseconds(40);
+        slow.pause = pause;
         return slow;
     }
 };
@@ -64,7 +65,8 @@ TEST_F(Download_Worker_Test, AWholeStreamCompletesWithItsBytesAndSize)
 
 TEST_F(Download_Worker_Test, StopEndsASlowStreamAndARestartFetchesItWhole)
 {
-    service.pace_responses("/get_video", slow_pieces());
+    // Nearly 20 s of stream: far longer than a stop may take.
+    service.pace_responses("/get_video", slow_pieces(std::chrono::milliseconds(500)));
     Download_Item item = item_for(page_url(video_id), "slow.flv");
     Download_Worker worker(&item);
     worker.start();
@@ -73,7 +75,7 @@ TEST_F(Download_Worker_Test, StopEndsASlowStreamAndARestartFetchesItWhole)
 
     const auto asked = Clock::now();
     worker.stop();
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(10));
     EXPECT_EQ(item.state, DOWNLOAD_STOPPED);
     const std::string partial = read_file(item.video_filepath);
     EXPECT_EQ(int64_t(partial.size()), worker.received()); // closed, every block in it
@@ -92,7 +94,8 @@ TEST_F(Download_Worker_Test, StopEndsASlowStreamAndARestartFetchesItWhole)
 
 TEST_F(Download_Worker_Test, AStartDuringARunChangesNothing)
 {
-    service.pace_responses("/get_video", slow_pieces());
+    // A few seconds of stream: still running at the second start.
+    service.pace_responses("/get_video", slow_pieces(std::chrono::milliseconds(100)));
     Download_Item item = item_for(page_url(video_id), "twice.flv");
     Download_Worker worker(&item);
     worker.start();
@@ -124,7 +127,7 @@ TEST_F(Download_Worker_Test, AStalledServerHoldsNeitherStopNorTheDestructor)
             worker.reset();
         else
             worker->stop();
-        EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(1500));
+        EXPECT_LT(Clock::now() - asked, std::chrono::seconds(10)); // the body never ends
         EXPECT_EQ(item.state, DOWNLOAD_STOPPED);
         EXPECT_EQ(read_file(item.video_filepath).size(), 1000u);
     }

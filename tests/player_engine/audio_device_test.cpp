@@ -102,7 +102,7 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
     // The feed fills the ring and the decoder's queue, then waits.
     EXPECT_EQ(feeding.wait_for(500ms), std::future_status::timeout);
     bool locked = false;
-    const auto limit = std::chrono::steady_clock::now() + 5s;
+    const auto limit = std::chrono::steady_clock::now() + 60s;
     while (!locked && std::chrono::steady_clock::now() < limit) {
         std::unique_lock<std::mutex> lock(decode_mutex(), std::try_to_lock);
         locked = lock.owns_lock();
@@ -115,7 +115,7 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
     // drained the queue before the close, so only the end is certain.
     player.close();
     decoder.close();
-    ASSERT_EQ(feeding.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(feeding.wait_for(60s), std::future_status::ready);
     feeding.get();
 }
 

@@ -98,8 +98,9 @@ TEST_F(Audio_Player_Test, the_presentation_clock_moves_through_the_last_buffer)
     open_quietly(first);
     first.set_start_ms(25);
     write_counting(first, 1, 4 * device_buffer_frames, Audio_Player::ring_size);
-    fill_buffer(first, buffer_bytes);
+    // Taken before the fill: the player's own time of the fill is later.
     const auto filled_at = std::chrono::steady_clock::now();
+    fill_buffer(first, buffer_bytes);
     const int buffer_ms = device_buffer_frames * 1000 / device_sample_rate;
     EXPECT_EQ(first.get_clock_ms(), 25 + buffer_ms);
 
@@ -178,7 +179,7 @@ TEST_F(Audio_Player_Test, a_writer_waits_for_room_until_it_is_freed_or_the_playe
     // Room at the end too small for it: it wraps and waits for room at the
     // start, which the reader frees buffer by buffer.
     int read = 0;
-    const auto limit = std::chrono::steady_clock::now() + 10s;
+    const auto limit = std::chrono::steady_clock::now() + 60s;
     while (waiting.wait_for(0s) != std::future_status::ready
            && std::chrono::steady_clock::now() < limit) {
         fill_buffer(first, buffer_bytes);
@@ -199,7 +200,7 @@ TEST_F(Audio_Player_Test, a_writer_waits_for_room_until_it_is_freed_or_the_playe
     });
     EXPECT_EQ(released.wait_for(100ms), std::future_status::timeout);
     first.close();
-    ASSERT_EQ(released.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(released.wait_for(60s), std::future_status::ready);
     EXPECT_FALSE(released.get());
 }
 

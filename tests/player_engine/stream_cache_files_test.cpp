@@ -32,9 +32,17 @@ TEST(Stream_Cache_Files, SweepRemovesOnlyLeftOverCacheFiles)
     EXPECT_TRUE(path_exists(directory / "corvid0001.flv")) << "a directory stays";
 }
 
-TEST(Stream_Cache_Files, SweepOfAMissingDirectoryDoesNothing)
+// A path that cannot be listed (missing, a file, a path through a file)
+// removes nothing: not the cache file it may name, nor one beside it.
+TEST(Stream_Cache_Files, SweepOfAPathThatCannotBeListedRemovesNothing)
 {
     Temp_Dir directory;
-    remove_stale_cache_files((directory / "missing").c_str());
-    EXPECT_FALSE(path_exists(directory / "missing"));
+    const std::string cache_file = directory / "corvid0000.flv";
+    ASSERT_TRUE(write_file(cache_file, "x"));
+    for (const std::string& path : {directory / "missing", cache_file, cache_file + "/corvid"}) {
+        SCOPED_TRACE(path);
+        remove_stale_cache_files(path.c_str());
+        EXPECT_TRUE(path_exists(cache_file));
+        EXPECT_FALSE(path_exists(directory / "missing"));
+    }
 }

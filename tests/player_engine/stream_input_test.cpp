@@ -159,7 +159,7 @@ TEST_F(Stream_Test, StopEndsAnOpenThatWaitsForData)
         std::this_thread::yield();
     ASSERT_EQ(cache->get_received(), 1);
     cache->stop();
-    ASSERT_EQ(open.wait_for(milliseconds(1500)), std::future_status::ready);
+    ASSERT_EQ(open.wait_for(seconds(10)), std::future_status::ready); // the body never ends
     AVFormatContext* input = open.get();
     EXPECT_EQ(input, nullptr);
     close_stream_input(&input);

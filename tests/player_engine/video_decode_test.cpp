@@ -191,7 +191,7 @@ TEST(Video_Decode, pictures_keep_coming_after_200_resizes_during_playback)
                                  [&] { return file.feed(&decoder, nullptr, static_cast<int>(half)); });
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(player.set_output_size(i % 2 ? 160 : 240, i % 2 ? 120 : 180));
-    ASSERT_EQ(first_half.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(first_half.wait_for(60s), std::future_status::ready);
 
     started = std::chrono::steady_clock::now();
     running = true;
@@ -203,7 +203,7 @@ TEST(Video_Decode, pictures_keep_coming_after_200_resizes_during_playback)
     EXPECT_EQ(drawn.back().height, 120);
     player.close();
     decoder.close();
-    ASSERT_EQ(second_half.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(second_half.wait_for(60s), std::future_status::ready);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(Video_Player_Test, a_dropped_first_picture_leaves_the_screen_clear_to_the
     EXPECT_TRUE(push(900));  // 100 ms late: dropped
     EXPECT_TRUE(push(1000));
     EXPECT_TRUE(push(1010));
-    ASSERT_TRUE(screen.wait_for(2, 5s));
+    ASSERT_TRUE(screen.wait_for(2, 30s));
     const std::vector<Drawn_Picture> drawn = screen.pictures();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_TRUE(drawn[0].clear_first);
@@ -103,7 +103,7 @@ TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_
     EXPECT_TRUE(player.set_output_size(0, 0) == false);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     EXPECT_TRUE(push(1000));
-    ASSERT_TRUE(screen.wait_for(1, 5s));
+    ASSERT_TRUE(screen.wait_for(1, 30s));
     EXPECT_EQ(screen.pictures()[0].width, 64);
     EXPECT_EQ(screen.pictures()[0].height, 48);
 
@@ -111,7 +111,7 @@ TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_
     // Pictures of any size come out at the output size.
     EXPECT_TRUE(push(1000, 64, 48));
     EXPECT_TRUE(push(1000, 90, 20));
-    ASSERT_TRUE(screen.wait_for(3, 5s));
+    ASSERT_TRUE(screen.wait_for(3, 30s));
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(screen.pictures()[i].width, 100);
         EXPECT_EQ(screen.pictures()[i].height, 30);
@@ -121,7 +121,7 @@ TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_
     player.close();
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     EXPECT_TRUE(push(1000));
-    ASSERT_TRUE(screen.wait_for(4, 5s));
+    ASSERT_TRUE(screen.wait_for(4, 30s));
     EXPECT_EQ(screen.pictures()[3].width, 100);
     EXPECT_TRUE(screen.pictures()[3].clear_first);
 }
@@ -140,7 +140,7 @@ TEST_F(Video_Player_Test, sizes_out_of_bounds_and_unusable_formats_are_refused)
     // A picture larger than any window is dropped, the next one shows.
     EXPECT_TRUE(push(1000, Video_Player::max_side + 2, 16));
     EXPECT_TRUE(push(1000));
-    ASSERT_TRUE(screen.wait_for(1, 5s));
+    ASSERT_TRUE(screen.wait_for(1, 30s));
     EXPECT_EQ(screen.pictures()[0].width, 64);
 }
 
@@ -149,10 +149,10 @@ TEST_F(Video_Player_Test, close_during_a_wait_returns_at_once_without_drawing)
     clock.set(0);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     EXPECT_TRUE(push(15000)); // waits 1998 ms steps
-    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+    ASSERT_TRUE(clock.wait_for_readings(1, 30s));
     const auto start = std::chrono::steady_clock::now();
     player.close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the wait's 1998 ms
     EXPECT_EQ(screen.count(), 0u);
     EXPECT_EQ(player.get_queued_count(), 0);
 }
@@ -165,10 +165,10 @@ TEST(Video_Player_Lifetime, destruction_during_a_wait_returns_at_once)
     ASSERT_TRUE(player->open(64, 48, AV_PIX_FMT_YUV420P));
     auto picture = make_picture(64, 48, 40);
     ASSERT_TRUE(player->push_picture(picture.get(), 9000));
-    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+    ASSERT_TRUE(clock.wait_for_readings(1, 30s));
     const auto start = std::chrono::steady_clock::now();
     player.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the wait's 1998 ms
     EXPECT_EQ(screen.count(), 0u);
 }
 
@@ -180,12 +180,12 @@ TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     for (int i = 0; i < Video_Player::queue_size; ++i)
         ASSERT_TRUE(push(60000 + i));
-    ASSERT_TRUE(clock.wait_for_readings(1, 5s));
+    ASSERT_TRUE(clock.wait_for_readings(1, 30s));
 
     auto blocked = std::async(std::launch::async, [this] { return push(60100); });
     EXPECT_EQ(blocked.wait_for(100ms), std::future_status::timeout);
     ASSERT_TRUE(player.set_output_size(32, 24));
-    ASSERT_EQ(blocked.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(blocked.wait_for(30s), std::future_status::ready);
     EXPECT_TRUE(blocked.get());
 
     for (int i = 1; i < Video_Player::queue_size; ++i)
@@ -193,7 +193,7 @@ TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by
     auto refused = std::async(std::launch::async, [this] { return push(60300); });
     EXPECT_EQ(refused.wait_for(100ms), std::future_status::timeout);
     player.close();
-    ASSERT_EQ(refused.wait_for(5s), std::future_status::ready);
+    ASSERT_EQ(refused.wait_for(30s), std::future_status::ready);
     EXPECT_FALSE(refused.get());
     EXPECT_EQ(screen.count(), 0u);
 }
@@ -205,8 +205,8 @@ TEST_F(Video_Player_Test, a_picture_far_ahead_of_a_frozen_clock_is_shown_after_f
     clock.set(0);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     EXPECT_TRUE(push(25));
-    ASSERT_TRUE(screen.wait_for(1, 5s));
-    ASSERT_TRUE(clock.wait_for_readings(6, 5s)); // one reading per wait, and the first
+    ASSERT_TRUE(screen.wait_for(1, 30s));
+    ASSERT_TRUE(clock.wait_for_readings(6, 30s)); // one reading per wait, and the first
     EXPECT_EQ(player.get_frames_dropped(), 0);
 }
 

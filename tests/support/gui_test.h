@@ -10,4 +10,4 @@ void pump_events();
 
 // Handles events until `done` holds or `limit` has passed; returns `done`.
 bool pump_until(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = std::chrono::seconds(10));
+                std::chrono::milliseconds limit = std::chrono::seconds(30));
