@@ -226,8 +226,9 @@ TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
     canvas->set_results("Search Result:", some_entries(4));
     settle();
     EXPECT_GE(pane_window(Frame_Pane::VIDEO_LIST)->GetSize().x, 640);
-    if (work_area.width >= 1280)
+    if (work_area.width >= 1280) {
         EXPECT_EQ(canvas->get_grid().columns, 2);
+    }
 
     // The tree's labels are whole.
     wxTreeCtrl* tree = nullptr;

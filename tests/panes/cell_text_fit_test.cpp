@@ -97,8 +97,9 @@ TEST(Result_Cell_Texts, NoTwoOverlapAndNoneLeavesItsCell)
                 EXPECT_EQ(overlapping_boxes(surface.drawn), std::vector<std::string>{});
                 EXPECT_EQ(boxes_outside(surface.drawn, wxRect(0, 0, layout.cell.width, layout.cell.height)),
                           std::vector<std::string>{});
-                if (mode != VIEW_THUMBNAIL)
+                if (mode != VIEW_THUMBNAIL) {
                     EXPECT_GE(surface.drawn.size(), 6u) << "texts and icons were drawn";
+                }
             }
         }
     }
