@@ -1,6 +1,6 @@
 #include "player/wx_flash_player.h"
 
-#include "player/panel/playback_engine.h"
+#include "player/playback/playback_engine.h"
 #include "player/stream/stream_input.h"
 #include "player/video_controller_link.h"
 #include "player/wx_video_screen.h"

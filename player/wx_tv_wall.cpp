@@ -1,7 +1,7 @@
 #include "player/wx_tv_wall.h"
 
 #include "player/main_ui_panel.h"
-#include "player/tv_wall_layout.h"
+#include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
@@ -80,7 +80,7 @@ bool wx_TV_Wall::play(const Video_Entry& video)
     auto* player = new wx_Flash_Player(this, link.get());
     const int index = static_cast<int>(players.size());
     if (multi_mode) {
-        player->Move(wall_cell_position(index, columns));
+        player->Move(to_wx(wall_cell_position(index, columns)));
         player->resize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT);
     } else {
         // Until its stream opens a player has no video size: it starts
@@ -88,9 +88,9 @@ bool wx_TV_Wall::play(const Video_Entry& video)
         int width = 0;
         int height = 0;
         player->get_video_size(&width, &height);
-        const wxSize size = single_mode_size(width, height, 1);
-        player->Move(centred_position(size, GetClientSize()));
-        player->resize(size.x, size.y);
+        const Layout_Size size = single_mode_size(width, height, 1);
+        player->Move(to_wx(centred_position(size, to_layout(GetClientSize()))));
+        player->resize(size.width, size.height);
     }
     if (!player->play(video.video_url)) {
         tear_down(player);
@@ -133,7 +133,7 @@ void wx_TV_Wall::set_multi_mode(bool multi)
     for (int i = 0; i < count; ++i) {
         players[i]->Show();
         players[i]->resize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT);
-        players[i]->Move(wall_cell_position(i, columns));
+        players[i]->Move(to_wx(wall_cell_position(i, columns)));
     }
 }
 
@@ -161,8 +161,8 @@ void wx_TV_Wall::select(int index)
     selected = index;
     // The two frames are drawn again by the paint handler.
     if (previous >= 0 && previous < static_cast<int>(players.size()))
-        RefreshRect(wall_cell_frame(previous, columns));
-    RefreshRect(wall_cell_frame(index, columns));
+        RefreshRect(to_wx(wall_cell_frame(previous, columns)));
+    RefreshRect(to_wx(wall_cell_frame(index, columns)));
 }
 
 void wx_TV_Wall::switch_to(int index)
@@ -213,7 +213,7 @@ void wx_TV_Wall::close_current()
 
     const int count = static_cast<int>(players.size());
     for (int i = 0; i < count; ++i)
-        players[i]->Move(wall_cell_position(i, columns));
+        players[i]->Move(to_wx(wall_cell_position(i, columns)));
     select(selected < count ? selected : count - 1);
 }
 
@@ -230,9 +230,9 @@ void wx_TV_Wall::place_selected(int index, int mode)
     int width = 0;
     int height = 0;
     player->get_video_size(&width, &height);
-    const wxSize size = single_mode_size(width, height, mode);
-    player->Move(centred_position(size, GetClientSize()));
-    player->resize(size.x, size.y);
+    const Layout_Size size = single_mode_size(width, height, mode);
+    player->Move(to_wx(centred_position(size, to_layout(GetClientSize()))));
+    player->resize(size.width, size.height);
 }
 
 void wx_TV_Wall::bookmark_current()
@@ -271,7 +271,7 @@ void wx_TV_Wall::retile()
     if (!multi_mode)
         return;
     for (size_t i = 0; i < players.size(); ++i)
-        players[i]->Move(wall_cell_position(static_cast<int>(i), columns));
+        players[i]->Move(to_wx(wall_cell_position(static_cast<int>(i), columns)));
     Refresh();
 }
 
@@ -283,8 +283,8 @@ void wx_TV_Wall::draw_cell(wxDC& dc, int index)
     dc.SetPen(*wxTRANSPARENT_PEN);
     // The frame around the player's place; the player window covers the
     // rest of the cell and draws itself.
-    for (const wxRect& strip : wall_cell_frame_strips(index, columns))
-        dc.DrawRectangle(strip);
+    for (const Layout_Rect& strip : wall_cell_frame_strips(index, columns))
+        dc.DrawRectangle(to_wx(strip));
 }
 
 void wx_TV_Wall::draw_region(wxDC& dc, int x1, int y1, int x2, int y2)
@@ -313,7 +313,8 @@ void wx_TV_Wall::on_size(wxSizeEvent& event)
     // In single mode the selected player stays in the middle, at its size.
     if (!multi_mode && selected_is_player()) {
         wx_Flash_Player* player = players[selected];
-        player->Move(centred_position(player->GetSize(), GetClientSize()));
+        player->Move(
+            to_wx(centred_position(to_layout(player->GetSize()), to_layout(GetClientSize()))));
     }
     event.Skip();
 }
@@ -337,6 +338,6 @@ void wx_TV_Wall::on_key_down(wxKeyEvent& event)
     SetFocus();
     if (selected < 0)
         return;
-    select(wall_key_target(event.GetKeyCode(), selected, static_cast<int>(players.size()),
-                           columns));
+    select(wall_key_target(wall_key_of(event.GetKeyCode()), selected,
+                           static_cast<int>(players.size()), columns));
 }

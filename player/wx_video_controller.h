@@ -64,7 +64,7 @@ private:
     void on_left_down(wxMouseEvent& event);
     void on_state_report(wxThreadEvent& event);
     void run(Video_Controller_Action action);
-    void refresh_area(const wxRect& area);
+    void refresh_area(const Layout_Rect& area);
     void show_attached_player();
     Player_Reading read_player();
 

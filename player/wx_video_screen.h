@@ -8,7 +8,7 @@
 // Every other operation is for the GUI thread only. The present thread
 // must have stopped before the screen is destroyed.
 
-#include "player/picture_sink.h"
+#include "player/video/picture_sink.h"
 
 #include <cstdint>
 #include <mutex>

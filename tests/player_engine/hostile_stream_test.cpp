@@ -2,7 +2,7 @@
 // locally and from the service, whose segment the service never sends.
 // Nothing may fetch that segment, and a play of it ends and stops at once.
 
-#include "player/panel/playback_engine.h"
+#include "player/playback/playback_engine.h"
 #include "player/stream/stream_input.h"
 #include "tests/player_engine/stream_fixture.h"
 #include "tests/player_engine/video_doubles.h"
