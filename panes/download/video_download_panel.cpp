@@ -8,7 +8,7 @@
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 
-Video_Download_Panel::Video_Download_Panel(wxWindow* parent, Corvid_Frame*)
+Video_Download_Panel::Video_Download_Panel(wxWindow* parent, Pane_Mediators*)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxASCII_STR("panel"))
 {

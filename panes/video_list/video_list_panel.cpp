@@ -1,7 +1,7 @@
 #include "panes/video_list/video_list_panel.h"
 
-#include "app/corvid_frame.h"
 #include "core/text/toolkit_text.h"
+#include "panes/pane_mediators.h"
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/search_history.h"
 #include "panes/video_list/video_list_canvas.h"
@@ -18,7 +18,7 @@ int page_count_for(int total)
     return total > 0 ? total / RESULTS_PER_PAGE + 1 : 0;
 }
 
-Video_List_Panel::Video_List_Panel(wxWindow* parent, Corvid_Frame* frame)
+Video_List_Panel::Video_List_Panel(wxWindow* parent, Pane_Mediators* frame)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxASCII_STR("panel")),
       frame(frame)
