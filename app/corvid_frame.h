@@ -4,6 +4,7 @@
 
 #include "app/frame_panes.h"
 #include "toolkit/gui_handover.h"
+#include "panes/pane_mediators.h"
 
 #include <functional>
 #include <memory>
@@ -50,21 +51,20 @@ struct Pane_Targets {
     std::function<void()> stop_players;        // stops the control bar and every player
 };
 
-class Corvid_Frame : public wxFrame {
+class Corvid_Frame : public wxFrame, public Pane_Mediators {
 public:
     explicit Corvid_Frame(const wxString& title);
     ~Corvid_Frame() override;
 
     // Mediators: the panes reach each other only through these.
-    void search_videos(const std::string& query, int start_index, int order);
-    void search_author(const std::string& author, int start_index);
-    // Runs the request whose results the list shows again from `start_index`.
-    void repeat_request(int start_index);
+    void search_videos(const std::string& query, int start_index, int order) override;
+    void search_author(const std::string& author, int start_index) override;
+    void repeat_request(int start_index) override;
     void show_results(const std::string& title, const std::vector<Video_Entry>& results,
-                      int page, int total);
-    void play_video(const Video_Entry& video);
-    void add_bookmark(const Video_Entry& video);
-    void download_video(const std::string& url, const std::string& title);
+                      int page, int total) override;
+    void play_video(const Video_Entry& video) override;
+    void add_bookmark(const Video_Entry& video) override;
+    void download_video(const std::string& url, const std::string& title) override;
 
     // Commands of the menus and the toolbar.
     void open_url();

@@ -6,7 +6,7 @@
 #include "app/video_lookup.h"
 #include "app/updater/updater_frame.h"
 #include "client/video_entry.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "core/url/address_scheme.h"
 
 #include <wx/clipbrd.h>

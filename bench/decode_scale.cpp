@@ -2,8 +2,8 @@
 // (presentation never waiting), beside the ffmpeg tool doing the same work
 // on the same file. Prints the CPU seconds of both and their ratio.
 
-#include "player/audio/media_clock.h"
-#include "player/picture_sink.h"
+#include "player/sync/media_clock.h"
+#include "player/video/picture_sink.h"
 #include "player/video/video_decoder.h"
 #include "player/video/video_player.h"
 

@@ -1,7 +1,16 @@
 #pragma once
+// client: the video service's client. Feed requests and their parser, the
+// stream address of a video page, the login and the one-request worker.
+//
 // The client of the video service: feed requests parsed as they arrive,
 // stream address resolution and the account login. One request at a time,
-// on the thread that calls it.
+// on the thread that calls it. Its methods by file:
+//   feed_requests.cpp   searches, standard feeds and uploads (the requests)
+//   feed_parser.cpp     the feed parser: begin_feed, feed_xml, end_feed
+//   parse_time.cpp      parse_time
+//   stream_address.cpp  get_video_url, resolve_video_page
+//   account_login.cpp   login
+//   youtube_client.cpp  construction, the standard feed list, query escaping
 
 #include "client/feed_addresses.h"
 #include "client/video_entry.h"

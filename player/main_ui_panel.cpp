@@ -1,6 +1,6 @@
 #include "player/main_ui_panel.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "player/icons/tv_multi.xpm"
 #include "player/icons/tv_one.xpm"
 #include "player/video_controller_view.h"

@@ -1,4 +1,7 @@
 #pragma once
+// player: media playback. The windows are here: the centre pane, the wall,
+// the control bar, player panels and screens; the engine is in the folders.
+//
 // The centre pane: the list of opened videos, the two mode buttons, the
 // wall of players and the control bar under it. Every video to be played
 // arrives here.

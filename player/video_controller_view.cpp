@@ -1,6 +1,6 @@
 #include "player/video_controller_view.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "core/text/utf8.h"
 #include "core/url/address_scheme.h"
 #include "toolkit/progress_bar.h"
@@ -24,17 +24,18 @@
 
 namespace {
 
-constexpr int TOP_ROW_Y = 8;
-constexpr int BOTTOM_ROW_Y = 54;
-constexpr int BUTTON_SIZE = 16;
-constexpr int TITLE_X = 16;
-constexpr int TITLE_Y = 27;
-constexpr int BAR_X = 80;
+// The layout's places, by their short names here.
+constexpr int TOP_ROW_Y = CONTROLLER_TOP_ROW_Y;
+constexpr int BOTTOM_ROW_Y = CONTROLLER_BOTTOM_ROW_Y;
+constexpr int BUTTON_SIZE = CONTROLLER_BUTTON_SIZE;
+constexpr int TITLE_X = CONTROLLER_TITLE_X;
+constexpr int TITLE_Y = CONTROLLER_TITLE_Y;
+constexpr int BAR_X = CONTROLLER_BAR_X;
 constexpr int MARKER_WIDTH = 8;
 // The bar is the client width less the buttons on its left and the time
 // text on its right.
 constexpr int BAR_SPARE_WIDTH = 171;
-constexpr int RIGHT_GROUP_OFFSET = 48;
+constexpr int RIGHT_GROUP_OFFSET = CONTROLLER_RIGHT_GROUP_OFFSET;
 
 void draw_bitmap(wxDC& dc, int x, int y, const wxBitmap& bitmap)
 {
@@ -57,11 +58,6 @@ void draw_progress(wxDC& dc, int length, const Video_Controller_View& view, cons
     draw_bitmap(dc, marker_x, TOP_ROW_Y, marker);
 }
 
-bool within(int value, int from, int length)
-{
-    return value >= from && value < from + length;
-}
-
 } // namespace
 
 Video_Controller_Icons::Video_Controller_Icons()
@@ -72,52 +68,9 @@ Video_Controller_Icons::Video_Controller_Icons()
 {
 }
 
-Video_Controller_Action video_controller_action_at(int x, int y, int width)
-{
-    using Action = Video_Controller_Action;
-    if (within(y, TOP_ROW_Y, BUTTON_SIZE)) {
-        const Action top_row[] = {Action::PREVIOUS, Action::TOGGLE_PAUSE, Action::STOP,
-                                  Action::NEXT};
-        for (int i = 0; i < 4; ++i)
-            if (within(x, 16 + i * BUTTON_SIZE, BUTTON_SIZE))
-                return top_row[i];
-        if (x >= BAR_X && x < width)
-            return Action::PROGRESS_BAR;
-        return Action::NONE;
-    }
-    if (!within(y, BOTTOM_ROW_Y, BUTTON_SIZE))
-        return Action::NONE;
-    const Action bottom_row[] = {Action::CLOSE, Action::HALF_SIZE, Action::NORMAL_SIZE,
-                                 Action::DOUBLE_SIZE, Action::FOURTH_SIZE};
-    for (int i = 0; i < 5; ++i)
-        if (within(x, 16 + i * 24, BUTTON_SIZE))
-            return bottom_row[i];
-    const int right_group = width - RIGHT_GROUP_OFFSET;
-    if (within(x, right_group, BUTTON_SIZE))
-        return Action::DOWNLOAD;
-    if (within(x, right_group + 24, BUTTON_SIZE))
-        return Action::BOOKMARK;
-    return Action::NONE;
-}
-
 wxFont video_controller_font()
 {
     return wxFont(wxFontInfo().FaceName(wxS("Arial")));
-}
-
-wxRect video_controller_icon_area()
-{
-    return wxRect(32, TOP_ROW_Y, BUTTON_SIZE, BUTTON_SIZE);
-}
-
-wxRect video_controller_progress_area(int width, int text_height)
-{
-    return wxRect(BAR_X, TOP_ROW_Y, std::max(width - BAR_X, 0), std::max(BUTTON_SIZE, text_height));
-}
-
-wxRect video_controller_title_area(int width, int text_height)
-{
-    return wxRect(TITLE_X, TITLE_Y, std::max(width - TITLE_X, 0), text_height);
 }
 
 void draw_video_controller(wxDC& dc, int width, const Video_Controller_View& view,

@@ -1,16 +1,16 @@
 #pragma once
-// What the control bar shows and where: its values, its icons, the drawing
-// of the whole bar on any DC, and the table that turns a click into an
-// action. Kept apart from the window so it can be drawn and checked alone.
+// What the control bar shows: its values, its icons and the drawing of the
+// whole bar on any DC, at the places of its layout. Kept apart from the
+// window so it can be drawn and checked alone.
 
 #include "client/video_entry.h"
+#include "player/layout/control_bar_layout.h"
 #include "player/player_phase.h"
 
 #include <string>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
-#include <wx/gdicmn.h>
 
 struct Video_Controller_View {
     int download_percent = 0; // 0..100: fill of the bar
@@ -29,38 +29,10 @@ struct Video_Controller_Icons {
     wxBitmap download, bookmark;
 };
 
-enum class Video_Controller_Action {
-    NONE,
-    PREVIOUS,
-    TOGGLE_PAUSE,
-    STOP,
-    NEXT,
-    PROGRESS_BAR,
-    CLOSE,
-    HALF_SIZE,
-    NORMAL_SIZE,
-    DOUBLE_SIZE,
-    FOURTH_SIZE,
-    DOWNLOAD,
-    BOOKMARK,
-};
-
-constexpr int CONTROLLER_WIDTH = 466;
-constexpr int CONTROLLER_HEIGHT = 78;
 constexpr size_t CONTROLLER_TITLE_MAX_BYTES = 127;
 
 // The font of the bar's texts.
 wxFont video_controller_font();
-
-// What a change of one value has to redraw, on a bar `width` pixels wide
-// whose texts are `text_height` pixels tall: the play/pause button; the
-// progress bar with its marker and the time text; the title line.
-wxRect video_controller_icon_area();
-wxRect video_controller_progress_area(int width, int text_height);
-wxRect video_controller_title_area(int width, int text_height);
-
-// The button under (x, y) on a bar drawn `width` pixels wide.
-Video_Controller_Action video_controller_action_at(int x, int y, int width);
 
 // Draws every element of the bar opaquely over what the DC shows.
 void draw_video_controller(wxDC& dc, int width, const Video_Controller_View& view,

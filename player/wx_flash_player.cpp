@@ -1,7 +1,7 @@
 #include "player/wx_flash_player.h"
 
 #include "core/url/address_scheme.h"
-#include "player/panel/playback_engine.h"
+#include "player/playback/playback_engine.h"
 #include "player/video_controller_link.h"
 #include "player/wx_video_screen.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/url/address_scheme.h"
 #include "player/main_ui_panel.h"
-#include "player/tv_wall_layout.h"
+#include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
@@ -82,7 +82,7 @@ bool wx_TV_Wall::play(const Video_Entry& video)
     auto* player = new wx_Flash_Player(this, link.get());
     const int index = static_cast<int>(players.size());
     if (multi_mode) {
-        player->Move(wall_cell_position(index, columns));
+        player->Move(to_wx(wall_cell_position(index, columns)));
         player->resize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT);
     } else {
         // Until its stream opens a player has no video size: it starts
@@ -90,9 +90,9 @@ bool wx_TV_Wall::play(const Video_Entry& video)
         int width = 0;
         int height = 0;
         player->get_video_size(&width, &height);
-        const wxSize size = single_mode_size(width, height, 1);
-        player->Move(centred_position(size, GetClientSize()));
-        player->resize(size.x, size.y);
+        const Layout_Size size = single_mode_size(width, height, 1);
+        player->Move(to_wx(centred_position(size, to_layout(GetClientSize()))));
+        player->resize(size.width, size.height);
     }
     if (!player->play(video.video_url)) {
         tear_down(player);
@@ -135,7 +135,7 @@ void wx_TV_Wall::set_multi_mode(bool multi)
     for (int i = 0; i < count; ++i) {
         players[i]->Show();
         players[i]->resize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT);
-        players[i]->Move(wall_cell_position(i, columns));
+        players[i]->Move(to_wx(wall_cell_position(i, columns)));
     }
 }
 
@@ -163,8 +163,8 @@ void wx_TV_Wall::select(int index)
     selected = index;
     // The two frames are drawn again by the paint handler.
     if (previous >= 0 && previous < static_cast<int>(players.size()))
-        RefreshRect(wall_cell_frame(previous, columns));
-    RefreshRect(wall_cell_frame(index, columns));
+        RefreshRect(to_wx(wall_cell_frame(previous, columns)));
+    RefreshRect(to_wx(wall_cell_frame(index, columns)));
 }
 
 void wx_TV_Wall::switch_to(int index)
@@ -215,7 +215,7 @@ void wx_TV_Wall::close_current()
 
     const int count = static_cast<int>(players.size());
     for (int i = 0; i < count; ++i)
-        players[i]->Move(wall_cell_position(i, columns));
+        players[i]->Move(to_wx(wall_cell_position(i, columns)));
     select(selected < count ? selected : count - 1);
 }
 
@@ -232,9 +232,9 @@ void wx_TV_Wall::place_selected(int index, int mode)
     int width = 0;
     int height = 0;
     player->get_video_size(&width, &height);
-    const wxSize size = single_mode_size(width, height, mode);
-    player->Move(centred_position(size, GetClientSize()));
-    player->resize(size.x, size.y);
+    const Layout_Size size = single_mode_size(width, height, mode);
+    player->Move(to_wx(centred_position(size, to_layout(GetClientSize()))));
+    player->resize(size.width, size.height);
 }
 
 void wx_TV_Wall::bookmark_current()
@@ -273,7 +273,7 @@ void wx_TV_Wall::retile()
     if (!multi_mode)
         return;
     for (size_t i = 0; i < players.size(); ++i)
-        players[i]->Move(wall_cell_position(static_cast<int>(i), columns));
+        players[i]->Move(to_wx(wall_cell_position(static_cast<int>(i), columns)));
     Refresh();
 }
 
@@ -282,8 +282,8 @@ void wx_TV_Wall::draw_cell(wxDC& dc, int index)
     const wxColour& colour = frame_colours[multi_mode && index == selected ? 1 : 0];
     // The frame around the player's place; the player window covers the
     // rest of the cell and draws itself.
-    for (const wxRect& strip : wall_cell_frame_strips(index, columns))
-        fill_with_brush(dc, strip, colour);
+    for (const Layout_Rect& strip : wall_cell_frame_strips(index, columns))
+        fill_with_brush(dc, to_wx(strip), colour);
 }
 
 void wx_TV_Wall::draw_region(wxDC& dc, int x1, int y1, int x2, int y2)
@@ -312,7 +312,8 @@ void wx_TV_Wall::on_size(wxSizeEvent& event)
     // In single mode the selected player stays in the middle, at its size.
     if (!multi_mode && selected_is_player()) {
         wx_Flash_Player* player = players[selected];
-        player->Move(centred_position(player->GetSize(), GetClientSize()));
+        player->Move(
+            to_wx(centred_position(to_layout(player->GetSize()), to_layout(GetClientSize()))));
     }
     event.Skip();
 }
@@ -336,6 +337,6 @@ void wx_TV_Wall::on_key_down(wxKeyEvent& event)
     SetFocus();
     if (selected < 0)
         return;
-    select(wall_key_target(event.GetKeyCode(), selected, static_cast<int>(players.size()),
-                           columns));
+    select(wall_key_target(wall_key_of(event.GetKeyCode()), selected,
+                           static_cast<int>(players.size()), columns));
 }

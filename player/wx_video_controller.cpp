@@ -1,6 +1,7 @@
 #include "player/wx_video_controller.h"
 
 #include "core/url/address_scheme.h"
+#include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_tv_wall.h"
@@ -141,10 +142,10 @@ void wx_Video_Controller::set_download_progress(int percent)
     refresh_area(video_controller_progress_area(GetClientSize().x, GetCharHeight()));
 }
 
-void wx_Video_Controller::refresh_area(const wxRect& area)
+void wx_Video_Controller::refresh_area(const Layout_Rect& area)
 {
     // Drawn by the paint handler only; the area is erased to white first.
-    RefreshRect(area);
+    RefreshRect(to_wx(area));
 }
 
 void wx_Video_Controller::on_paint(wxPaintEvent&)

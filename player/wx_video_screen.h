@@ -10,7 +10,7 @@
 // Every other operation is for the GUI thread only. The present thread
 // must have stopped before the screen is destroyed.
 
-#include "player/picture_sink.h"
+#include "player/video/picture_sink.h"
 #include "toolkit/gui_handover.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/toolbar/toolbar_layout.h"
 #include "app/toolbar/toolbar_tool.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 
 #include <algorithm>
 #include <wx/dcclient.h>

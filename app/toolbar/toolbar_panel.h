@@ -1,4 +1,7 @@
 #pragma once
+// app/toolbar: the "Toolbar" pane. Its tools, their layout and the canvas
+// that draws them and turns clicks into the frame's commands.
+//
 // The window of the main frame's "Toolbar" pane: the tool canvas filling
 // a plain panel.
 

@@ -1,7 +1,7 @@
 #include "app/toolbar/toolbar_tools.h"
 
 #include "app/corvid_frame.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/intl.h>
 

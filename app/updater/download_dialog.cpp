@@ -2,7 +2,7 @@
 
 #include "app/updater/installer_launch.h"
 #include "app/updater/updater_format_thousands.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/msgdlg.h>
 

@@ -4,7 +4,7 @@
 #include "app/updater/download_dialog.h"
 #include "app/updater/installer_file_name.h"
 #include "app/updater/updater_format_thousands.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/filedlg.h>
 

@@ -1,4 +1,7 @@
 #pragma once
+// app/updater: the update window. The update description, its check, and
+// the installer's download and launch.
+//
 // The "Web Updater" window: asks the update checker whether the maker
 // offers a newer version, says so, and leads to the installer's download.
 

@@ -1,4 +1,7 @@
 #pragma once
+// core/config: the settings store. Named sections of typed values, kept in
+// "corvid.xml" and written whole and safely.
+//
 // The settings file "corvid.xml" in the configuration directory and the
 // named sections it holds.
 //

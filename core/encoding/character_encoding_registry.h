@@ -1,4 +1,7 @@
 #pragma once
+// core/encoding: text encodings one character at a time, found by name in
+// a registry, and a guess at the encoding of unknown text.
+//
 // The encodings by name, and a guess at the encoding of a text.
 //
 // `find` and `get_names` only read the registry and may run on any thread.

@@ -1,4 +1,7 @@
 #pragma once
+// core/registry: the core object registry with its log, and the small
+// unit-test framework that registers its tests there.
+//
 // The core registry: named kinds, each with a table of named objects.
 
 #include <map>

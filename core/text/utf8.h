@@ -1,4 +1,7 @@
 #pragma once
+// core/text: text helpers. UTF-8, the quoted-printable codec, number
+// formats, digests, XML error texts and the toolkit text adaptation.
+//
 // UTF-8 helpers for text kept in standard strings.
 
 #include <cstddef>

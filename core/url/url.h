@@ -1,4 +1,7 @@
 #pragma once
+// core/url: addresses. The URL value split into its parts and composed
+// again, with the percent escaping of its parts.
+//
 // An address split into its parts: scheme, user information, host, port,
 // path and query. Parsing never fails: a text without "://" is taken as a
 // local file path.

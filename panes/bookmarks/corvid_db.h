@@ -1,4 +1,7 @@
 #pragma once
+// panes/bookmarks: the bookmark store. The user's bookmark entries and the
+// file "bookmark.xml" they are kept in.
+//
 // The user's bookmarks: an ordered list of entries, kept in memory and in
 // "bookmark.xml" in the configuration directory. Used on the GUI thread
 // only. Nothing saves on its own: the caller saves after each change.

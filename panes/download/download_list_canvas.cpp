@@ -1,6 +1,6 @@
 #include "panes/download/download_list_canvas.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "panes/download/download_list_store.h"
 #include "panes/download/download_progress.h"
 #include "panes/download/download_row_text.h"

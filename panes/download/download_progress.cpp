@@ -1,7 +1,7 @@
 #include "panes/download/download_progress.h"
 
 #include "core/text/number_format.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "toolkit/progress_bar.h"
 
 static_assert(Download_Row_Layout::BAR_HEIGHT == PROGRESS_BAR_HEIGHT, "the row leaves the bar its height");

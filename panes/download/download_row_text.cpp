@@ -1,6 +1,6 @@
 #include "panes/download/download_row_text.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "panes/download/download_progress.h"
 #include "core/text/utf8.h"
 #include "panes/video_list/dc_cell_surface.h"

@@ -1,7 +1,7 @@
 #include "panes/download/video_download_panel.h"
 
 #include "core/os/files.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "core/url/address_scheme.h"
 #include "panes/download/download_file_name.h"
 #include "panes/download/download_list_canvas.h"
@@ -9,7 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
 
-Video_Download_Panel::Video_Download_Panel(wxWindow* parent, Corvid_Frame*)
+Video_Download_Panel::Video_Download_Panel(wxWindow* parent, Pane_Mediators*)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxASCII_STR("panel"))
 {

@@ -1,17 +1,20 @@
 #pragma once
+// panes/download: the "Video Download" pane. The download list, its rows,
+// the per-item download workers and the list kept in the settings file.
+//
 // The "Video Download" pane: the download list, and the save dialog that
 // adds a video to it.
 
 #include <string>
 #include <wx/panel.h>
 
-class Corvid_Frame;
 class Download_List_Canvas;
+class Pane_Mediators;
 
 class Video_Download_Panel : public wxPanel {
 public:
     // The frame's mediators call the pane; the pane needs nothing of it.
-    Video_Download_Panel(wxWindow* parent, Corvid_Frame* frame);
+    Video_Download_Panel(wxWindow* parent, Pane_Mediators* frame);
 
     // Asks where to save the video at `url` and adds the download; true
     // when the user chose a file, whether or not the list took it. A local

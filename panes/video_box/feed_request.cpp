@@ -1,6 +1,6 @@
 #include "panes/video_box/feed_request.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/translation.h>
 

@@ -1,16 +1,16 @@
 #include "panes/video_box/video_box_panel.h"
 
-#include "app/corvid_frame.h"
 #include "client/feed_addresses.h"
 #include "client/youtube_client_thread.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "panes/bookmarks/corvid_db.h"
+#include "panes/pane_mediators.h"
 #include "panes/video_box/video_box_client_event.h"
 #include "panes/video_box/youtube_item_data.h"
 
 #include <wx/sizer.h>
 
-Video_Box_Panel::Video_Box_Panel(wxWindow* parent, Corvid_Frame* frame)
+Video_Box_Panel::Video_Box_Panel(wxWindow* parent, Pane_Mediators* frame)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxASCII_STR("panel")),
       frame(frame)

@@ -1,4 +1,7 @@
 #pragma once
+// panes/video_box: the "Video Box" pane. The tree of feeds and bookmarks,
+// and the client worker that runs every feed request and search.
+//
 // The "Video Box" pane: the tree of the service's standard feeds and the
 // user's bookmarks. It owns the program's one client worker: every feed
 // request, text search and author search starts here, and their results go
@@ -19,7 +22,7 @@
 #include <wx/treectrl.h>
 
 class Corvid_DB;
-class Corvid_Frame;
+class Pane_Mediators;
 class Video_Box_Client_Event;
 class YouTube_Client_Thread;
 
@@ -28,7 +31,7 @@ constexpr int ID_DELETE_BOOKMARK = 6015;
 
 class Video_Box_Panel : public wxPanel {
 public:
-    Video_Box_Panel(wxWindow* parent, Corvid_Frame* frame);
+    Video_Box_Panel(wxWindow* parent, Pane_Mediators* frame);
     ~Video_Box_Panel() override;
 
     // Each returns whether the worker took the request, which it refuses
@@ -77,7 +80,7 @@ private:
 
     wxTreeCtrl* tree = nullptr;
     std::unique_ptr<Video_Box_Client_Event> listener;
-    Corvid_Frame* frame;
+    Pane_Mediators* frame;
     std::unique_ptr<Corvid_DB> db;
     std::set<std::string> feeds; // the ids get_standard_feed accepts
     std::unique_ptr<YouTube_Client_Thread> client_thread;

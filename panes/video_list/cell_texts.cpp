@@ -2,7 +2,7 @@
 
 #include "client/video_entry.h"
 #include "core/text/number_format.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "panes/video_list/text_wrap.h"
 
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #include "panes/video_list/dc_cell_surface.h"
 
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "toolkit/brush_fill.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "panes/video_list/video_list_canvas.h"
 
-#include "app/corvid_frame.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
+#include "panes/pane_mediators.h"
 #include "panes/video_list/cell_painter.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "panes/video_list/text_wrap.h"
@@ -47,7 +47,7 @@ bool selection_key_of(int key_code, Selection_Key& key)
 
 } // namespace
 
-Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame)
+Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxSUNKEN_BORDER | wxWANTS_CHARS, wxASCII_STR("panel")),
       icons(make_cell_icons()), font(cell_font()), frame(frame)
@@ -239,7 +239,7 @@ void Video_List_Canvas::on_left_down(wxMouseEvent& event)
     // The frame's work may show a dialog: it runs after this handler has
     // returned, on a copy of the entry.
     const Video_Entry entry = results[static_cast<size_t>(index)];
-    Corvid_Frame* target = frame;
+    Pane_Mediators* target = frame;
     CallAfter([target, action, entry] {
         if (action == Cell_Action::PLAY)
             target->play_video(entry);

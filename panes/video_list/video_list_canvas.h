@@ -20,12 +20,12 @@
 #include <wx/image.h>
 #include <wx/scrolwin.h>
 
-class Corvid_Frame;
+class Pane_Mediators;
 class wxDC;
 
 class Video_List_Canvas : public wxScrolledWindow {
 public:
-    Video_List_Canvas(wxWindow* parent, Corvid_Frame* frame);
+    Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame);
     // Stops and joins the loaders, aborting their transfers, before the
     // window goes.
     ~Video_List_Canvas() override;
@@ -80,7 +80,7 @@ private:
     Cell_Icons icons;
     wxFont font;
     wxBitmap cell_bitmap; // each cell is drawn here first, then copied whole
-    Corvid_Frame* frame;
+    Pane_Mediators* frame;
     int selected = -1;
     std::vector<Video_Entry> results;
     Cell_Grid grid;

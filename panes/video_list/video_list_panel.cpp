@@ -1,8 +1,8 @@
 #include "panes/video_list/video_list_panel.h"
 
-#include "app/corvid_frame.h"
 #include "client/feed_addresses.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
+#include "panes/pane_mediators.h"
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/search_history.h"
 #include "panes/video_list/video_list_canvas.h"
@@ -19,7 +19,7 @@ int page_count_for(int total)
     return total > 0 ? total / FEED_PAGE_SIZE + 1 : 0;
 }
 
-Video_List_Panel::Video_List_Panel(wxWindow* parent, Corvid_Frame* frame)
+Video_List_Panel::Video_List_Panel(wxWindow* parent, Pane_Mediators* frame)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               wxASCII_STR("panel")),
       frame(frame)

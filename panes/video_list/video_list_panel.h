@@ -1,4 +1,7 @@
 #pragma once
+// panes/video_list: the "Video List" pane. The search bar, paging, view
+// modes, and the result canvas with its cells and thumbnail loaders.
+//
 // The "Video List" pane: the search bar with its history, the sort order,
 // the page chooser with its two paging buttons, the view mode, and the
 // result canvas. Searches run through the main frame; their results come
@@ -10,7 +13,7 @@
 #include <vector>
 #include <wx/panel.h>
 
-class Corvid_Frame;
+class Pane_Mediators;
 class Video_List_Canvas;
 class wxButton;
 class wxComboBox;
@@ -21,7 +24,7 @@ int page_count_for(int total);
 
 class Video_List_Panel : public wxPanel {
 public:
-    Video_List_Panel(wxWindow* parent, Corvid_Frame* frame);
+    Video_List_Panel(wxWindow* parent, Pane_Mediators* frame);
 
     // A request's status title (with no results) or a finished request's
     // list, on page `page` (from 0) of `total` results.
@@ -48,7 +51,7 @@ private:
     void on_next_page(wxCommandEvent& event);
     void on_view_mode(wxCommandEvent& event);
 
-    Corvid_Frame* frame;
+    Pane_Mediators* frame;
     wxComboBox* search_combo = nullptr;
     wxButton* search_button = nullptr;
     wxButton* subscribe_button = nullptr;

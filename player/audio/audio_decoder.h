@@ -3,7 +3,7 @@
 // player's ring, converted to the device's format on the way.
 
 #include "player/audio/audio_resampler.h"
-#include "player/audio/packet_decoder.h"
+#include "player/decode/packet_decoder.h"
 
 struct AVFrame;
 class Audio_Player;

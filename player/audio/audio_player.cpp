@@ -2,7 +2,7 @@
 
 #include "player/audio/audio_device.h"
 #include "player/audio/device_format.h"
-#include "player/audio/picture_gate.h"
+#include "player/sync/picture_gate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,10 +126,10 @@ int Audio_Player::get_queued_bytes()
     return filled;
 }
 
-void Audio_Player::set_video_player(const Picture_Gate* gate)
+void Audio_Player::set_picture_gate(const Picture_Gate* gate)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    video_player = gate;
+    picture_gate = gate;
 }
 
 bool Audio_Player::reserve(std::uint8_t** region, int* size)
@@ -191,13 +191,13 @@ void Audio_Player::fill(std::uint8_t* stream, int length)
         std::memset(stream, 0, length);
         return;
     }
-    if (!video_player) {
+    if (!picture_gate) {
         // Nothing to follow: the clock runs as if the buffer had played.
         std::memset(stream, 0, length);
         count_played(length / device_frame_bytes);
         return;
     }
-    if (video_player->get_queued_count() <= 0) {
+    if (picture_gate->get_queued_count() <= 0) {
         std::memset(stream, 0, length); // sound waits for a picture
         count_played(0);
         return;

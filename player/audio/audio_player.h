@@ -1,9 +1,12 @@
 #pragma once
+// player/audio: the sound path. Decoding and resampling to the device's
+// format, each player's ring and clock, and the one shared SDL device.
+//
 // One player's sound: a ring of decoded PCM in the device's format (44100 Hz,
 // signed 16-bit native order, stereo) and the clock that its pictures follow.
 // The decoder writes with reserve/commit; the audio device reads with fill.
 
-#include "player/audio/media_clock.h"
+#include "player/sync/media_clock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -54,8 +57,9 @@ public:
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();
 
-    // The panel's video player: sound waits while it has no picture queued.
-    void set_video_player(const Picture_Gate* gate);
+    // What the sound waits for (the video player, or a gate in front of
+    // it): nothing plays while it has no picture queued. Null: no waiting.
+    void set_picture_gate(const Picture_Gate* gate);
 
     // Writer side. Waits until at least reserve_size contiguous bytes are
     // free, then gives the region; false (region null, size 0) as soon as
@@ -88,5 +92,5 @@ private:
     // The buffer the device took last: how many frames it counted, and when.
     std::int64_t last_fill_frames = 0;
     std::chrono::steady_clock::time_point last_fill_time;
-    const Picture_Gate* video_player = nullptr;
+    const Picture_Gate* picture_gate = nullptr;
 };

@@ -1,4 +1,7 @@
 #pragma once
+// player/stream: where a player's bytes come from. The stream cache over
+// an http transfer, a local file, and the inputs the demuxer reads through.
+//
 // Opening a stream for the demuxer through the program's own inputs:
 // "http://" and "https://" addresses through a stream cache, "file:///"
 // addresses from the local file. Nothing else is opened: the demuxer is

@@ -2,7 +2,7 @@
 // Decodes one stream's pictures on a thread of its own and hands each, with
 // its time in milliseconds, to the video player.
 
-#include "player/audio/packet_decoder.h"
+#include "player/decode/packet_decoder.h"
 
 #include <atomic>
 

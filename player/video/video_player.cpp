@@ -1,7 +1,7 @@
 #include "player/video/video_player.h"
 
-#include "player/audio/media_clock.h"
-#include "player/picture_sink.h"
+#include "player/sync/media_clock.h"
+#include "player/video/picture_sink.h"
 #include "player/video/presentation_rule.h"
 
 #include <chrono>

@@ -1,9 +1,12 @@
 #pragma once
+// player/video: the picture path. Decoding, scaling to RGB, and presenting
+// each picture at its time to the screen that shows it.
+//
 // Converts decoded pictures to RGB24 at the window's size, keeps up to five
 // of them, and shows each on its screen when the clock reaches its time
 // (present thread). Late pictures are dropped.
 
-#include "player/audio/picture_gate.h"
+#include "player/sync/picture_gate.h"
 #include "player/video/rgb_scaler.h"
 
 #include <array>

@@ -207,6 +207,9 @@ TEST_F(Main_Frame, CloseBoxRunsTheSameHandler)
 
 TEST_F(Main_Frame, CloseWithoutPanesStillCloses)
 {
+    // As when neither the download pane nor the centre pane was made:
+    // nothing to shut down or stop, and the frame goes all the same.
+    frame->pane_targets() = Pane_Targets();
     choose(ID_EXIT);
     EXPECT_TRUE(pump_until([&] { return !frame; }));
 }

@@ -2,7 +2,7 @@
 // overlap nor leave their cell, in every view mode.
 
 #include "client/video_entry.h"
-#include "core/text/toolkit_text.h"
+#include "toolkit/toolkit_text.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/cell_layout.h"
 #include "panes/video_list/cell_painter.h"

@@ -11,13 +11,14 @@
 
 std::string fixture_file(const std::string& name, const Flv_Fixture& settings)
 {
-    // Made once for the whole run: the files outlive every test.
-    static Temp_Dir* const directory = new Temp_Dir;
+    // Made once for the whole run: the files outlive every test, and the
+    // directory goes with them at exit.
+    static const Temp_Dir directory;
     static std::map<std::string, std::string> made;
     auto found = made.find(name);
     if (found != made.end())
         return found->second;
-    const std::string path = *directory / name;
+    const std::string path = directory / name;
     return made[name] = make_flv(path, settings) ? path : std::string();
 }
 

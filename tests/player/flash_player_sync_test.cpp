@@ -2,8 +2,8 @@
 // carry their own number, and every picture shown is checked against the
 // sound being heard at the moment it is drawn.
 
-#include "player/panel/playback_engine.h"
-#include "player/picture_sink.h"
+#include "player/playback/playback_engine.h"
+#include "player/video/picture_sink.h"
 #include "tests/player/flash_player_fixture.h"
 
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // video list and the control bar are kept in step with it.
 
 #include "player/main_ui_panel.h"
-#include "player/tv_wall_layout.h"
+#include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
@@ -79,7 +79,7 @@ TEST_F(Tv_Wall, ClosingSelectsTheNeighbour)
     ASSERT_EQ(count(), 2);
     EXPECT_EQ(wall()->get_entries()[1].title, "d.flv");
     EXPECT_EQ(wall()->get_selected(), 1);
-    EXPECT_EQ(player(1)->GetPosition(), wall_cell_position(1, wall()->get_columns()));
+    EXPECT_EQ(player(1)->GetPosition(), to_wx(wall_cell_position(1, wall()->get_columns())));
     expect_in_step();
 
     wall()->close_current();
@@ -111,7 +111,7 @@ TEST_F(Tv_Wall, ModeSwitchesPauseAndResume)
         SCOPED_TRACE(i);
         EXPECT_EQ(wall()->get_player_state(i), PLAYER_PLAYING);
         EXPECT_TRUE(player(i)->IsShown());
-        EXPECT_EQ(player(i)->GetPosition(), wall_cell_position(i, wall()->get_columns()));
+        EXPECT_EQ(player(i)->GetPosition(), to_wx(wall_cell_position(i, wall()->get_columns())));
         EXPECT_EQ(player(i)->GetSize(), wxSize(WALL_CELL_WIDTH, WALL_CELL_HEIGHT));
     }
 
@@ -142,7 +142,8 @@ TEST_F(Tv_Wall, SizeModesInSingleMode)
         SCOPED_TRACE(c.mode);
         wall()->set_size_mode(c.mode);
         EXPECT_EQ(player(0)->GetSize(), c.size);
-        EXPECT_EQ(player(0)->GetPosition(), centred_position(c.size, wall()->GetClientSize()));
+        EXPECT_EQ(player(0)->GetPosition(),
+                  to_wx(centred_position(to_layout(c.size), to_layout(wall()->GetClientSize()))));
     }
     // Size modes do nothing in multi mode.
     wall()->set_multi_mode(true);
@@ -331,7 +332,8 @@ TEST_F(Tv_Wall, SingleModeKeepsThePlayerCentredAsTheWallResizes)
         frame->SetSize(frame_size);
         EXPECT_TRUE(pump_until([&] {
             return player(0)->GetPosition()
-                == centred_position(player(0)->GetSize(), wall()->GetClientSize());
+                == to_wx(centred_position(to_layout(player(0)->GetSize()),
+                                          to_layout(wall()->GetClientSize())));
         })) << player(0)->GetPosition().x << "," << player(0)->GetPosition().y << " in "
             << wall()->GetClientSize().x << "x" << wall()->GetClientSize().y;
         EXPECT_EQ(player(0)->GetSize(), wxSize(128, 96)) << "the size mode holds";

@@ -93,7 +93,7 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
 
     Open_Gate gate;
     Audio_Player player;
-    player.set_video_player(&gate);
+    player.set_picture_gate(&gate);
     Audio_Decoder decoder(&player);
     ASSERT_TRUE(player.open());
     player.pause();

@@ -3,7 +3,7 @@
 // closes, and sound written through the player's reserve/commit.
 
 #include "player/audio/audio_player.h"
-#include "player/audio/picture_gate.h"
+#include "player/sync/picture_gate.h"
 
 #include <atomic>
 #include <cstdint>

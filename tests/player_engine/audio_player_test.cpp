@@ -28,7 +28,7 @@ protected:
 
     void open_quietly(Audio_Player& player)
     {
-        player.set_video_player(&gate);
+        player.set_picture_gate(&gate);
         ASSERT_TRUE(player.open());
         SDL_PauseAudio(1); // the test reads in the device's place
     }

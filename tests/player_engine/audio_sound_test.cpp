@@ -81,7 +81,7 @@ std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::stri
         EXPECT_NE(media.audio_stream(), nullptr);
         Open_Gate gate;
         Audio_Player player;
-        player.set_video_player(&gate);
+        player.set_picture_gate(&gate);
         player.activate();
         Audio_Decoder decoder(&player);
         EXPECT_TRUE(player.open());

@@ -2,8 +2,8 @@
 // the clock runs with the wall clock, as if it were heard. The next play
 // tries the device again.
 
-#include "player/panel/playback_engine.h"
-#include "player/picture_sink.h"
+#include "player/playback/playback_engine.h"
+#include "player/video/picture_sink.h"
 #include "tests/support/audio_driver.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"

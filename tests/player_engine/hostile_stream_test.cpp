@@ -3,7 +3,7 @@
 // Nothing may fetch that segment, and a play of it ends and stops at once.
 
 #include "core/url/address_scheme.h"
-#include "player/panel/playback_engine.h"
+#include "player/playback/playback_engine.h"
 #include "player/stream/stream_input.h"
 #include "tests/player_engine/stream_fixture.h"
 #include "tests/player_engine/video_doubles.h"

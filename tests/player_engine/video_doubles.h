@@ -2,8 +2,8 @@
 // A screen that records what it was given and clocks whose time a test
 // sets, for the video player's tests.
 
-#include "player/audio/media_clock.h"
-#include "player/picture_sink.h"
+#include "player/sync/media_clock.h"
+#include "player/video/picture_sink.h"
 
 #include <atomic>
 #include <chrono>

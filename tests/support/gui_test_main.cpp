@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -25,6 +26,10 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS(); // listing needs no display
 
     wxApp::SetInstance(new wxApp);
+    // A start that fails says why on standard error: the toolkit's own log
+    // would wait for a window that never opens. A start that succeeds
+    // deletes this target and logs as usual from then on.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 1;

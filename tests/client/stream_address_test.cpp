@@ -7,7 +7,7 @@
 
 namespace {
 
-using Video_Resolution = Service_Test;
+using Stream_Address_Resolution = Service_Test;
 
 std::string escaped(std::string text)
 {
@@ -35,7 +35,7 @@ long fetch_status(const std::string& url, std::string& start)
     return status;
 }
 
-TEST_F(Video_Resolution, WatchPageLeadsToStreamAddress)
+TEST_F(Stream_Address_Resolution, WatchPageLeadsToStreamAddress)
 {
     ASSERT_FALSE(service.video_ids().empty());
     const std::string id = service.video_ids()[0];
@@ -81,7 +81,7 @@ TEST_F(Video_Resolution, WatchPageLeadsToStreamAddress)
     EXPECT_EQ(fetch_status(address("/get_video?video_id=" + escaped(id) + "&t=wrong"), start), 403);
 }
 
-TEST_F(Video_Resolution, PlayerAddressIsFetchedUnchanged)
+TEST_F(Stream_Address_Resolution, PlayerAddressIsFetchedUnchanged)
 {
     const std::string id = service.video_ids().back();
     YouTube_Client client;
@@ -91,7 +91,7 @@ TEST_F(Video_Resolution, PlayerAddressIsFetchedUnchanged)
     EXPECT_EQ(targets().at(0), "/v/" + id);
 }
 
-TEST_F(Video_Resolution, FinalAddressValuesNeedNoAnswer)
+TEST_F(Stream_Address_Resolution, FinalAddressValuesNeedNoAnswer)
 {
     // Nothing listens on port 1: the address asked for is where it ends.
     const struct {
@@ -111,7 +111,7 @@ TEST_F(Video_Resolution, FinalAddressValuesNeedNoAnswer)
     }
 }
 
-TEST_F(Video_Resolution, RefusesWhatCannotBeResolved)
+TEST_F(Stream_Address_Resolution, RefusesWhatCannotBeResolved)
 {
     const std::string id = service.video_ids()[0];
     const std::string refused_without_transfer[] = {
@@ -146,7 +146,7 @@ TEST_F(Video_Resolution, RefusesWhatCannotBeResolved)
     }
 }
 
-TEST_F(Video_Resolution, RedirectLoopEnds)
+TEST_F(Stream_Address_Resolution, RedirectLoopEnds)
 {
     YouTube_Client client;
     std::string stream = "untouched";
@@ -158,7 +158,7 @@ TEST_F(Video_Resolution, RedirectLoopEnds)
         EXPECT_EQ(target, "/loop");
 }
 
-TEST_F(Video_Resolution, ResolvePageFillsOnlyWhatTheAddressCarries)
+TEST_F(Stream_Address_Resolution, ResolvePageFillsOnlyWhatTheAddressCarries)
 {
     YouTube_Client client;
     std::string id = "old id";

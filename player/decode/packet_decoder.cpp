@@ -1,4 +1,4 @@
-#include "player/audio/packet_decoder.h"
+#include "player/decode/packet_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

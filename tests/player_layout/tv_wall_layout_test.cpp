@@ -1,9 +1,9 @@
 // Where the wall puts its players and which one a click or a key reaches.
 
-#include "player/tv_wall_layout.h"
+#include "player/layout/tv_wall_layout.h"
+#include "tests/player_layout/layout_values.h"
 
 #include <gtest/gtest.h>
-#include <wx/defs.h>
 
 TEST(Tv_Wall_Layout, ColumnsFollowTheWidth)
 {
@@ -18,8 +18,8 @@ TEST(Tv_Wall_Layout, CellsAndFrames)
 {
     struct Case {
         int index, columns;
-        wxPoint player;
-        wxRect frame;
+        Layout_Point player;
+        Layout_Rect frame;
     } cases[] = {
         {0, 4, {5, 5}, {0, 0, 171, 131}},
         {3, 4, {515, 5}, {510, 0, 171, 131}},
@@ -30,6 +30,25 @@ TEST(Tv_Wall_Layout, CellsAndFrames)
         SCOPED_TRACE(c.index);
         EXPECT_EQ(wall_cell_position(c.index, c.columns), c.player);
         EXPECT_EQ(wall_cell_frame(c.index, c.columns), c.frame);
+    }
+}
+
+TEST(Tv_Wall_Layout, FrameStripsSurroundThePlayer)
+{
+    struct Case {
+        int index, columns;
+        Layout_Rect top, left, right, bottom;
+    } cases[] = {
+        {0, 4, {0, 0, 171, 5}, {0, 5, 5, 120}, {165, 5, 6, 120}, {0, 125, 171, 6}},
+        {5, 4, {170, 130, 171, 5}, {170, 135, 5, 120}, {335, 135, 6, 120}, {170, 255, 171, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const auto strips = wall_cell_frame_strips(c.index, c.columns);
+        EXPECT_EQ(strips[0], c.top);
+        EXPECT_EQ(strips[1], c.left);
+        EXPECT_EQ(strips[2], c.right);
+        EXPECT_EQ(strips[3], c.bottom);
     }
 }
 
@@ -70,7 +89,7 @@ TEST(Tv_Wall_Layout, SingleModeSizes)
 {
     struct Case {
         int width, height, mode;
-        wxSize size;
+        Layout_Size size;
     } cases[] = {
         {640, 360, 0, {320, 180}},
         {640, 360, 1, {640, 360}},
@@ -92,8 +111,8 @@ TEST(Tv_Wall_Layout, SingleModeSizes)
 TEST(Tv_Wall_Layout, CentredWhereItFits)
 {
     struct Case {
-        wxSize size, area;
-        wxPoint position;
+        Layout_Size size, area;
+        Layout_Point position;
     } cases[] = {
         {{320, 180}, {800, 600}, {240, 210}},
         {{1280, 720}, {800, 600}, {0, 0}},
@@ -109,14 +128,16 @@ TEST(Tv_Wall_Layout, KeysMoveTheSelection)
 {
     // Seven players in 3 columns: rows 0-2, 3-5, 6.
     struct Case {
-        int key, selected, target;
+        Wall_Key key;
+        int selected, target;
     } cases[] = {
-        {WXK_LEFT, 4, 3},  {WXK_LEFT, 0, 0},  {WXK_RIGHT, 4, 5}, {WXK_RIGHT, 6, 6},
-        {WXK_UP, 4, 1},    {WXK_UP, 2, 2},    {WXK_DOWN, 1, 4},  {WXK_DOWN, 4, 4},
-        {WXK_DOWN, 3, 6},  {WXK_HOME, 5, 0},  {WXK_END, 1, 6},   {'A', 4, 4},
-        {WXK_SPACE, 0, 0},
+        {Wall_Key::left, 4, 3}, {Wall_Key::left, 0, 0},  {Wall_Key::right, 4, 5},
+        {Wall_Key::right, 6, 6}, {Wall_Key::up, 4, 1},   {Wall_Key::up, 2, 2},
+        {Wall_Key::down, 1, 4}, {Wall_Key::down, 4, 4},  {Wall_Key::down, 3, 6},
+        {Wall_Key::home, 5, 0}, {Wall_Key::end, 1, 6},   {Wall_Key::other, 4, 4},
+        {Wall_Key::other, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wall_key_target(c.key, c.selected, 7, 3), c.target)
-            << "key " << c.key << " from " << c.selected;
+            << "key " << static_cast<int>(c.key) << " from " << c.selected;
 }

@@ -1,4 +1,4 @@
-#include "player/panel/playback_engine.h"
+#include "player/playback/playback_engine.h"
 
 #include "client/youtube_client.h"
 #include "core/url/address_scheme.h"
@@ -54,7 +54,7 @@ Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
       reports(std::move(reports))
 {
     silence_ffmpeg();
-    audio_player.set_video_player(&end_gate);
+    audio_player.set_picture_gate(&end_gate);
     demux_thread = std::thread([this] { demux_thread_main(); });
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+// player/sync: how sound and pictures keep time with each other: pictures
+// follow the sound's clock, and sound waits while no picture is queued.
+//
 // Sound waits for pictures: an audio player plays only while its video
 // player has a picture queued.
 

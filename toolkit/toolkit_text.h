@@ -1,7 +1,6 @@
 #pragma once
 // The boundary between the program's UTF-8 strings and the toolkit's
-// strings. Header-only, so the core library never links the toolkit; only
-// window code includes it.
+// strings; only window code includes it.
 
 #include "core/text/utf8.h"
 

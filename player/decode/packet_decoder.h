@@ -1,4 +1,7 @@
 #pragma once
+// player/decode: what the audio and video paths share to decode: a packet
+// queue with its decoding thread.
+//
 // The part that the audio and video decoders share: a queue of ten
 // compressed packets filled by the demux thread, a thread that decodes them
 // one at a time, and the codec context of the open stream.

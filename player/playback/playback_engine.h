@@ -1,4 +1,7 @@
 #pragma once
+// player/playback: one player's playback without a window: the demux thread
+// that opens a stream and drives the audio and video paths.
+//
 // One player's playback without its window: the audio and video paths and a
 // demux thread that resolves a video page, opens the requested stream, feeds
 // its packets to the decoders and, at the stream's end, lets the queued
@@ -7,7 +10,7 @@
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_player.h"
-#include "player/panel/stream_end_gate.h"
+#include "player/playback/stream_end_gate.h"
 #include "player/video/video_decoder.h"
 #include "player/video/video_player.h"
 

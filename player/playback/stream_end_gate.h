@@ -4,7 +4,7 @@
 // given out its last picture, the sound still in the ring plays out instead
 // of waiting for a picture that never comes.
 
-#include "player/audio/picture_gate.h"
+#include "player/sync/picture_gate.h"
 
 #include <atomic>
 
