@@ -42,11 +42,14 @@ Curl_Easy open_transfer(const std::string& url, const std::atomic<bool>* stop,
     return transfer;
 }
 
-bool transfer_succeeded(CURL* handle, CURLcode result)
+bool answer_is_success(CURL* handle)
 {
-    if (result != CURLE_OK)
-        return false;
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     return status >= 200 && status < 300;
+}
+
+bool transfer_succeeded(CURL* handle, CURLcode result)
+{
+    return result == CURLE_OK && answer_is_success(handle);
 }

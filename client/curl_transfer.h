@@ -21,5 +21,9 @@ using Curl_Easy = std::unique_ptr<CURL, Curl_Easy_Cleanup>;
 Curl_Easy open_transfer(const std::string& url, const std::atomic<bool>* stop,
                         const char* redirect_protocols = "http,https");
 
+// True once the server has answered with a 2xx status (so far: inside a
+// write callback, the status of the answer being received).
+bool answer_is_success(CURL* handle);
+
 // True when the transfer ended with result 0 and a 2xx answer.
 bool transfer_succeeded(CURL* handle, CURLcode result);

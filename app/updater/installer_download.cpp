@@ -1,6 +1,7 @@
 #include "app/updater/installer_download.h"
 
 #include "app/updater/update_transfer.h"
+#include "client/curl_transfer.h"
 
 Installer_Download::Installer_Download(Installer_Download_Events events)
     : events(std::move(events))
@@ -80,9 +81,7 @@ size_t Installer_Download::on_curl_write(char* block, size_t size, size_t count,
     const size_t bytes = size * count;
     if (download->stop_requested)
         return 0;
-    long status = 0;
-    curl_easy_getinfo(download->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299)
+    if (!answer_is_success(download->curl))
         return 0; // an error page is not the installer: none of it is kept
     // More than the description announced cannot be the installer either,
     // and must not fill the disk.

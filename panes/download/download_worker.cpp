@@ -136,9 +136,7 @@ size_t Download_Worker::on_curl_write(char* block, size_t size, size_t count, vo
         return 0;
     if (!worker->status_checked) {
         // An error page is not the video: none of it reaches the file.
-        long status = 0;
-        curl_easy_getinfo(worker->curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status < 200 || status > 299)
+        if (!answer_is_success(worker->curl))
             return 0;
         worker->status_checked = true;
     }
