@@ -67,9 +67,13 @@ private:
 };
 
 // Plays the file's sound through the disk driver and returns what the
-// device was given, from its first buffer to its last.
+// device was given, from its first buffer to its last. The sound is held
+// back until `decoded_bytes` of it are decoded: the device takes a buffer
+// in real time whether the decoder has kept up or not, and on a busy
+// machine a late decoder would leave silence in the file that says nothing
+// about the decoding.
 std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::string& path,
-                                            int expected_ms)
+                                            int expected_ms, int decoded_bytes)
 {
     const std::string played = dir / "played.raw";
     Environment_Setting driver("SDL_AUDIODRIVER", "disk");
@@ -80,6 +84,7 @@ std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::stri
         Media_File media(path);
         EXPECT_NE(media.audio_stream(), nullptr);
         Open_Gate gate;
+        gate.queued = 0; // nothing plays yet
         Audio_Player player;
         player.set_picture_gate(&gate);
         player.activate();
@@ -88,6 +93,10 @@ std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::stri
         EXPECT_TRUE(decoder.open(media.audio_stream()));
         EXPECT_EQ(media.feed(nullptr, &decoder), 0);
         const auto limit = std::chrono::steady_clock::now() + 60s;
+        while (player.get_queued_bytes() < decoded_bytes && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_GE(player.get_queued_bytes(), decoded_bytes);
+        gate.queued = 1;
         while (player.get_clock_ms() < expected_ms && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(10ms);
         EXPECT_GE(player.get_clock_ms(), expected_ms);
@@ -124,9 +133,10 @@ TEST_P(Audio_Sound, plays_what_ffmpeg_decodes_at_the_right_pitch_without_gaps)
     const long compared_frames = static_cast<long>(expected.size() / 2) - expected_start - 4096;
     ASSERT_GT(compared_frames, device_sample_rate / 2);
 
+    const long compared_end = expected_start + compared_frames;
     const std::vector<std::int16_t> played =
-        play_through_disk(dir, path,
-                          static_cast<int>((expected_start + compared_frames) * 1000 / device_sample_rate) + 1);
+        play_through_disk(dir, path, static_cast<int>(compared_end * 1000 / device_sample_rate) + 1,
+                          static_cast<int>(compared_end * device_frame_bytes));
     const long played_start = first_sound(played);
     ASSERT_GE(played_start, 0);
     ASSERT_GE(static_cast<long>(played.size() / 2) - played_start, compared_frames);
