@@ -3,8 +3,8 @@
 // stops the program's work before the windows go.
 
 #include "app/frame_panes.h"
-#include "toolkit/gui_handover.h"
 #include "panes/pane_mediators.h"
+#include "toolkit/gui_handover.h"
 
 #include <functional>
 #include <memory>

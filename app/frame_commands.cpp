@@ -3,11 +3,11 @@
 #include "app/corvid_frame.h"
 
 #include "app/service_address.h"
-#include "app/video_lookup.h"
 #include "app/updater/updater_frame.h"
+#include "app/video_lookup.h"
 #include "client/video_entry.h"
-#include "toolkit/toolkit_text.h"
 #include "core/url/address_scheme.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

@@ -1,11 +1,11 @@
 #include "player/main_ui_panel.h"
 
-#include "toolkit/toolkit_text.h"
 #include "player/icons/tv_multi.xpm"
 #include "player/icons/tv_one.xpm"
 #include "player/video_controller_view.h"
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>

@@ -1,9 +1,7 @@
 #include "player/video_controller_view.h"
 
-#include "toolkit/toolkit_text.h"
 #include "core/text/utf8.h"
 #include "core/url/address_scheme.h"
-#include "toolkit/progress_bar.h"
 #include "player/icons/bookmark.xpm"
 #include "player/icons/close.xpm"
 #include "player/icons/double_size.xpm"
@@ -17,6 +15,8 @@
 #include "player/icons/play.xpm"
 #include "player/icons/previous.xpm"
 #include "player/icons/stop.xpm"
+#include "toolkit/progress_bar.h"
+#include "toolkit/toolkit_text.h"
 
 #include <algorithm>
 #include <cstdio>

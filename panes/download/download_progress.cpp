@@ -1,8 +1,8 @@
 #include "panes/download/download_progress.h"
 
 #include "core/text/number_format.h"
-#include "toolkit/toolkit_text.h"
 #include "toolkit/progress_bar.h"
+#include "toolkit/toolkit_text.h"
 
 static_assert(Download_Row_Layout::BAR_HEIGHT == PROGRESS_BAR_HEIGHT, "the row leaves the bar its height");
 

@@ -1,9 +1,9 @@
 #include "panes/download/download_row_text.h"
 
-#include "toolkit/toolkit_text.h"
-#include "panes/download/download_progress.h"
 #include "core/text/utf8.h"
+#include "panes/download/download_progress.h"
 #include "panes/video_list/dc_cell_surface.h"
+#include "toolkit/toolkit_text.h"
 
 std::vector<wxRect> wrap_text(wxDC& dc, int x, int y, int width, int height, const std::string& text,
                               const Line_Spacing& spacing)

@@ -1,10 +1,10 @@
 #include "panes/download/video_download_panel.h"
 
 #include "core/os/files.h"
-#include "toolkit/toolkit_text.h"
 #include "core/url/address_scheme.h"
 #include "panes/download/download_file_name.h"
 #include "panes/download/download_list_canvas.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/filedlg.h>
 #include <wx/sizer.h>

@@ -2,8 +2,8 @@
 
 #include "client/video_entry.h"
 #include "core/text/number_format.h"
-#include "toolkit/toolkit_text.h"
 #include "panes/video_list/text_wrap.h"
+#include "toolkit/toolkit_text.h"
 
 #include <cstdarg>
 #include <cstdio>

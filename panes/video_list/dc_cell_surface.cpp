@@ -1,7 +1,7 @@
 #include "panes/video_list/dc_cell_surface.h"
 
-#include "toolkit/toolkit_text.h"
 #include "toolkit/brush_fill.h"
+#include "toolkit/toolkit_text.h"
 
 #include <algorithm>
 #include <wx/bitmap.h>

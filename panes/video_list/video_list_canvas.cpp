@@ -1,11 +1,11 @@
 #include "panes/video_list/video_list_canvas.h"
 
-#include "toolkit/toolkit_text.h"
 #include "panes/pane_mediators.h"
 #include "panes/video_list/cell_painter.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "panes/video_list/text_wrap.h"
 #include "panes/video_list/thumbnail_picture.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>

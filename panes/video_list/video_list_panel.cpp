@@ -1,11 +1,11 @@
 #include "panes/video_list/video_list_panel.h"
 
 #include "client/feed_addresses.h"
-#include "toolkit/toolkit_text.h"
 #include "panes/pane_mediators.h"
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/search_history.h"
 #include "panes/video_list/video_list_canvas.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/arrstr.h>
 #include <wx/button.h>

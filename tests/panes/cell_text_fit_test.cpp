@@ -2,12 +2,12 @@
 // overlap nor leave their cell, in every view mode.
 
 #include "client/video_entry.h"
-#include "toolkit/toolkit_text.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/cell_layout.h"
 #include "panes/video_list/cell_painter.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "tests/support/text_boxes.h"
+#include "toolkit/toolkit_text.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
