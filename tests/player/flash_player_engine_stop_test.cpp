@@ -210,8 +210,10 @@ TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
     const int threads_before = thread_count();
     Temp_Dir files;
     Flv_Fixture settings;
-    settings.seconds = 2.0;
-    const std::string video = files / "two_seconds.flv";
+    // Long enough that the latest stop below comes well before the end,
+    // however slowly a busy machine wakes the test.
+    settings.seconds = 3.0;
+    const std::string video = files / "three_seconds.flv";
     ASSERT_TRUE(make_flv(video, settings));
 
     const int stop_after_ms[] = {-1, 0, 600, 1200, 1800};
@@ -236,7 +238,7 @@ TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
             // Played out: nothing is left queued when the end is reported.
             EXPECT_EQ(engine.video().get_queued_count(), 0);
             EXPECT_EQ(engine.audio().get_queued_bytes(), 0);
-            EXPECT_GE(engine.video().get_frames_presented(), 19);
+            EXPECT_GE(engine.video().get_frames_presented(), 29);
             EXPECT_TRUE(engine.is_reading_stopped());
         } else {
             std::this_thread::sleep_for(milliseconds(moment));
