@@ -2,6 +2,7 @@
 
 #include "app/built_in_version.h"
 #include "app/platform_name.h"
+#include "toolkit/toolkit_text.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -12,15 +13,10 @@
 
 namespace {
 
-wxString name(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 wxString license_text()
 {
-    return wxString::Format(_("Corvid %s for %s\n\n"), name(BUILT_IN_VERSION),
-                            name(CORVID_PLATFORM_NAME)) +
+    return wxString::Format(_("Corvid %s for %s\n\n"), wx_string_from_utf8(BUILT_IN_VERSION),
+                            wx_string_from_utf8(CORVID_PLATFORM_NAME)) +
            _("Build Date: Oct  3 2008\n\n") +
            _("Corvid is made by Quillon.\n");
 }
@@ -41,10 +37,10 @@ wxString contributors_text()
 wxPanel* create_text_page(wxNotebook* notebook, const wxString& text)
 {
     auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTAB_TRAVERSAL | wxNO_BORDER, name("panel"));
+                             wxTAB_TRAVERSAL | wxNO_BORDER, wxASCII_STR("panel"));
     auto* text_control = new wxTextCtrl(page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
                                         wxHSCROLL | wxTE_MULTILINE | wxTE_READONLY,
-                                        wxDefaultValidator, name("text"));
+                                        wxDefaultValidator, wxASCII_STR("text"));
     text_control->SetBackgroundColour(*wxWHITE);
     text_control->SetMinSize(wxSize(400, 200));
 
@@ -58,7 +54,7 @@ wxPanel* create_text_page(wxNotebook* notebook, const wxString& text)
 
 About_Dialog::About_Dialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("About Corvid"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, name("dialog"))
+               wxDEFAULT_DIALOG_STYLE, wxASCII_STR("dialog"))
 {
     build_layout();
     Bind(wxEVT_BUTTON, &About_Dialog::on_close_button, this, close_button->GetId());
@@ -77,12 +73,12 @@ wxPanel* About_Dialog::create_contributors_page(wxNotebook* notebook)
 void About_Dialog::build_layout()
 {
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
-                                    name("notebook"));
+                                    wxASCII_STR("notebook"));
     notebook->AddPage(create_license_page(notebook), _("License"), false);
     notebook->AddPage(create_contributors_page(notebook), _("Contributors"), false);
 
     close_button = new wxButton(this, wxID_OK, _("&Close"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, name("button"));
+                                wxDefaultValidator, wxASCII_STR("button"));
     auto* button_row = new wxBoxSizer(wxHORIZONTAL);
     button_row->Add(close_button, 0, wxLEFT, 10);
 

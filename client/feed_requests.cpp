@@ -58,9 +58,7 @@ bool YouTube_Client::run_feed_request(const Feed_Request& request,
             curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_curl_write);
             curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-            const CURLcode result =
-                stop_flag ? running_transfer.run(handle, *stop_flag) : curl_easy_perform(handle);
-            succeeded = transfer_succeeded(handle, result);
+            succeeded = transfer_succeeded(handle, perform(handle));
         }
         end_feed();
     }

@@ -62,10 +62,7 @@ void YouTube_Client::resolve_video_page(const std::string& page_url, std::string
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
     // Where the redirects end matters, not whether the last answer arrived:
     // an address that already carries both values needs no network.
-    if (stop_flag)
-        running_transfer.run(handle, *stop_flag);
-    else
-        curl_easy_perform(handle);
+    perform(handle);
     const char* final_address = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &final_address) != CURLE_OK
         || !final_address)

@@ -39,3 +39,8 @@ void YouTube_Client::append_url_escaped(std::string& out, const std::string& val
 {
     URL::append_escaped(out, value, ALSO_ESCAPED_IN_VALUES);
 }
+
+CURLcode YouTube_Client::perform(CURL* handle)
+{
+    return stop_flag ? running_transfer.run(handle, *stop_flag) : curl_easy_perform(handle);
+}

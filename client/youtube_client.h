@@ -10,7 +10,8 @@
 //   parse_time.cpp      parse_time
 //   stream_address.cpp  get_video_url, resolve_video_page
 //   account_login.cpp   login
-//   youtube_client.cpp  construction, the standard feed list, query escaping
+//   youtube_client.cpp  construction, the standard feed list, query escaping,
+//                       running a transfer
 
 #include "client/feed_addresses.h"
 #include "client/video_entry.h"
@@ -127,6 +128,8 @@ public:
 private:
     bool run_feed_request(const Feed_Request& request, YouTube_Client_Event* listener,
                           std::vector<Video_Entry>* results);
+    // Runs one transfer, ended at once by the stop flag when there is one.
+    CURLcode perform(CURL* handle);
 
     static size_t on_curl_write(char* block, size_t size, size_t count, void* client);
     static size_t on_discard_reply(char* block, size_t size, size_t count, void* client);

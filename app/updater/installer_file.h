@@ -40,8 +40,6 @@ public:
     // Removes the temporary file.
     void discard();
 
-    const std::string& temporary_path() const { return temporary; }
-
 private:
     Installer_Outcome finish_file(int64_t expected_size, const std::string& expected_sha256);
 

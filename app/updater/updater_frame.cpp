@@ -63,20 +63,24 @@ void Updater_Frame::on_close_button(wxCommandEvent&)
     Hide();
 }
 
+bool Updater_Frame::is_up_to_date() const
+{
+    return !latest || !is_newer_than(*latest, BUILT_IN_VERSION);
+}
+
 void Updater_Frame::on_check_result(const Update_Check_Result& result)
 {
     if (result.succeeded) {
         latest = std::make_unique<Installer_Info>(result.installer);
-        up_to_date = !is_newer_than(*latest, BUILT_IN_VERSION);
-        download_button->Enable(!up_to_date);
-        if (up_to_date)
+        download_button->Enable(!is_up_to_date());
+        if (is_up_to_date())
             show_updater_status(this, layout, _("Your Corvid is up-to-date"));
         else
             show_updater_status(
                 this, layout,
                 wxString::Format(_("The latest Corvid is %d.%d.%d has %s bytes."), latest->major,
                                  latest->minor, latest->micro,
-                                 wxString::FromUTF8(updater_format_thousands(latest->filesize))));
+                                 wx_string_from_utf8(updater_format_thousands(latest->filesize))));
     } else {
         // What was known before stays: the last entry and its Download.
         show_updater_status(this, layout, _("Checking for updates failed. Please try again later."));
@@ -89,7 +93,7 @@ void Updater_Frame::on_check_result(const Update_Check_Result& result)
 
 void Updater_Frame::on_download(wxCommandEvent&)
 {
-    if (!latest || up_to_date)
+    if (is_up_to_date())
         return;
     wxFileDialog dialog(this, _("Save installer as"), wxString(),
                         wx_string_from_utf8(installer_file_name(latest->filename)),

@@ -24,7 +24,8 @@ public:
     // On the GUI thread: shows a check's result.
     void on_check_result(const Update_Check_Result& result);
 
-    bool is_up_to_date() const { return up_to_date; }
+    // True until a check finds a newer version than this one.
+    bool is_up_to_date() const;
     // The installer entry of the last successful check; null before one.
     const Installer_Info* get_latest() const { return latest.get(); }
     wxStaticText* get_status_text() const { return layout.status_text; }
@@ -39,7 +40,6 @@ private:
     void on_close_button(wxCommandEvent& event);
     void on_download(wxCommandEvent& event);
 
-    bool up_to_date = true;
     std::unique_ptr<Installer_Info> latest;
     Updater_Layout layout;
     wxButton* check_button = nullptr;

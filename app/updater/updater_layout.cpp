@@ -6,11 +6,6 @@ namespace {
 
 const char ICON_PATH[] = "icon/corvid-logo.ico";
 
-wxString name(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 } // namespace
 
 Updater_Layout create_updater_layout(wxFrame* frame, const wxString& status, wxSize status_min)
@@ -21,9 +16,9 @@ Updater_Layout create_updater_layout(wxFrame* frame, const wxString& status, wxS
 
     Updater_Layout layout;
     layout.panel = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTAB_TRAVERSAL | wxNO_BORDER, name("panel"));
+                               wxTAB_TRAVERSAL | wxNO_BORDER, wxASCII_STR("panel"));
     layout.status_text = new wxStaticText(layout.panel, wxID_ANY, status, wxDefaultPosition,
-                                          wxDefaultSize, 0, name("staticText"));
+                                          wxDefaultSize, 0, wxASCII_STR("staticText"));
     layout.status_text->SetMinSize(status_min);
     layout.button_row = new wxBoxSizer(wxHORIZONTAL);
     return layout;
@@ -32,7 +27,7 @@ Updater_Layout create_updater_layout(wxFrame* frame, const wxString& status, wxS
 wxButton* add_updater_button(const Updater_Layout& layout, wxWindowID id, const wxString& label)
 {
     auto* button = new wxButton(layout.panel, id, label, wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, name("button"));
+                                wxDefaultValidator, wxASCII_STR("button"));
     layout.button_row->Add(button, 0, wxLEFT | wxRIGHT | wxTOP, 10);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "panes/download/download_list_store.h"
 #include "panes/download/download_progress.h"
 #include "panes/download/download_row_text.h"
+#include "panes/video_list/dc_cell_surface.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/dcclient.h>
@@ -67,7 +68,7 @@ void Download_List_Canvas::measure_rows()
     wxBitmap bitmap(1, 1);
     wxMemoryDC dc(bitmap);
     dc.SetFont(font);
-    measures.line_height = std::max(dc.GetCharHeight(), dc.GetTextExtent(wxString::FromUTF8(LINE_HEIGHT_SAMPLE)).y);
+    measures.line_height = DC_Cell_Surface(dc).text_height(LINE_HEIGHT_SAMPLE);
     measures.progress_text_width = dc.GetTextExtent(wx_string_from_utf8(longest_progress_text())).x;
 
     // A button that is never shown measures the row buttons' labels.

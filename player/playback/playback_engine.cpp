@@ -84,7 +84,6 @@ void Playback_Engine::stop()
         open_paused = false;
         if (!idle) {
             cancelled = true;
-            resolution_stop.store(true);
             if (page_client)
                 page_client->wake();
         }
@@ -197,7 +196,6 @@ void Playback_Engine::demux_thread_main()
             generation = request_generation;
             request_pending = false;
             cancelled = false;
-            resolution_stop.store(false);
             idle = false;
         }
         play_stream(url, is_page);
@@ -240,7 +238,7 @@ void Playback_Engine::play_stream(const std::string& address, bool is_page)
 bool Playback_Engine::resolve_page(const std::string& page_url, std::string& stream_url)
 {
     YouTube_Client client;
-    client.set_stop_flag(&resolution_stop);
+    client.set_stop_flag(&cancelled);
     {
         // Published under the lock, so a stop either finds it and wakes
         // its transfer or was seen here and nothing is fetched.
@@ -260,7 +258,7 @@ bool Playback_Engine::open_stream(const std::string& url,
 {
     video_stream_index = audio_stream_index = -1;
     format_context = open_stream_input(url, cache, &cancelled);
-    if (!format_context || play_cancelled())
+    if (!format_context || cancelled)
         return false;
     if (avformat_find_stream_info(format_context, nullptr) < 0)
         return false;
@@ -308,7 +306,7 @@ void Playback_Engine::read_loop()
 {
     AVPacket* packet = av_packet_alloc();
     bool at_end = false;
-    while (packet && !play_cancelled()) {
+    while (packet && !cancelled) {
         // No lock is held while FFmpeg reads: a stream that waits for data
         // holds up neither a stop nor any other player.
         if (av_read_frame(format_context, packet) < 0) {
@@ -375,8 +373,3 @@ void Playback_Engine::close_stream()
     stream_cache.reset();
 }
 
-bool Playback_Engine::play_cancelled()
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return cancelled;
-}

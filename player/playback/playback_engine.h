@@ -101,7 +101,6 @@ private:
     bool played_out();
     void close_paths();
     void close_stream();
-    bool play_cancelled();
 
     Audio_Player audio_player;
     Video_Player video_player;
@@ -123,7 +122,8 @@ private:
     bool idle = false;
     bool quitting = false;
     // A stop came for the play in progress. Written under the lock; also
-    // read without it by the stream's reads and FFmpeg's waits.
+    // read without it by the demux loop, the stream's reads, FFmpeg's waits
+    // and the page resolution.
     std::atomic<bool> cancelled{false};
     bool reading_stopped = true;
     bool loading = false;
@@ -135,9 +135,8 @@ private:
     int video_stream_index = -1;
     int audio_stream_index = -1;
 
-    // Ends the page resolution of the play in progress; `page_client` is
-    // the client resolving it, under the engine's lock.
-    std::atomic<bool> resolution_stop{false};
+    // The client resolving the page of the play in progress, under the
+    // engine's lock; `cancelled` is its stop flag.
     YouTube_Client* page_client = nullptr;
 
     // The open stream's cache, for stop and the queries: under its own

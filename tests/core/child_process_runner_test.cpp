@@ -3,6 +3,7 @@
 // reader threads, killed and reaped without ever hanging its owner.
 
 #include "core/os/child_process_runner.h"
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -102,13 +103,23 @@ TEST(Child_Process_Runner, KeepsTheTwoStreamsApartWithEveryByte)
     EXPECT_EQ(got.error, "err\xFF\x80\xE9");
 }
 
+// A script part that waits until the test creates `go`.
+std::string wait_for_file(const std::string& go)
+{
+    return "while [ ! -e '" + go + "' ]; do sleep 0.02; done";
+}
+
 TEST(Child_Process_Runner, EachStreamEndsOnItsOwn)
 {
+    Temp_Dir dir;
+    const std::string go = dir / "go";
     IDE_CMD_OS_API runner;
-    // Standard error ends long before the output comes.
-    ASSERT_TRUE(start_script(runner, "exec 2>&-; sleep 0.3; printf late"));
+    // Standard error ends while the output stays open until the test says.
+    ASSERT_TRUE(start_script(runner, "exec 2>&-; " + wait_for_file(go) + "; printf late"));
     char buffer[8];
     ASSERT_TRUE(wait_until([&] { return runner.read_error(buffer, sizeof buffer) < 0; }));
+    EXPECT_EQ(runner.read_output(buffer, sizeof buffer), 0) << "the output has not ended";
+    ASSERT_TRUE(write_file(go, ""));
     Collected got = collect(runner);
     EXPECT_TRUE(got.ended);
     EXPECT_EQ(got.output, "late");
@@ -116,8 +127,11 @@ TEST(Child_Process_Runner, EachStreamEndsOnItsOwn)
 
 TEST(Child_Process_Runner, HandsOutOneBlockAtATimeInPieces)
 {
+    Temp_Dir dir;
+    const std::string go = dir / "go";
     IDE_CMD_OS_API runner;
-    ASSERT_TRUE(start_script(runner, "printf abcdef; sleep 0.2; printf gh"));
+    // The second block comes only once the first has been read.
+    ASSERT_TRUE(start_script(runner, "printf abcdef; " + wait_for_file(go) + "; printf gh"));
     char buffer[16];
     int count = 0;
     ASSERT_TRUE(wait_until([&] { return (count = runner.read_output(buffer, 4)) != 0; }));
@@ -125,6 +139,7 @@ TEST(Child_Process_Runner, HandsOutOneBlockAtATimeInPieces)
     EXPECT_EQ(runner.read_output(buffer, 0), 0);
     count = runner.read_output(buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, std::max(count, 0)), "ef") << "the rest of the first block only";
+    ASSERT_TRUE(write_file(go, ""));
     Collected rest = collect(runner);
     EXPECT_EQ(rest.output, "gh");
     EXPECT_EQ(runner.read_output(buffer, sizeof buffer), -1);
