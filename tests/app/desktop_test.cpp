@@ -39,6 +39,11 @@ struct Window_Size {
     int height;
 };
 
+bool same_size(const Window_Size& a, const Window_Size& b)
+{
+    return a.width == b.width && a.height == b.height;
+}
+
 int ignore_x_error(Display*, XErrorEvent*)
 {
     return 0;
@@ -216,9 +221,11 @@ TEST(Desktop, StartRestoreShrinkAndCloseWithoutAToolkitWarning)
 
     // Restored, the frame has the size it was given before it was
     // maximised: 80 % of the screen, at least 1024 x 700.
+    const auto maximised = desktop.size_of(frame);
     desktop.set_maximised(frame, false);
     ASSERT_TRUE(wait_for([&] { return !desktop.maximised(frame) || !program.running(); }, 20s));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(wait_for([&] { return !same_size(desktop.size_of(frame), maximised) || !program.running(); }, 20s))
+        << "the frame kept its maximised size";
     ASSERT_TRUE(program.running());
     const auto restored = desktop.size_of(frame);
     EXPECT_GE(restored.width, 1024);
@@ -232,12 +239,13 @@ TEST(Desktop, StartRestoreShrinkAndCloseWithoutAToolkitWarning)
     EXPECT_GT(hints.min_width, 500);
     EXPECT_GT(hints.min_height, 350);
     desktop.resize(frame, 500, 350);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(wait_for([&] { return !same_size(desktop.size_of(frame), restored); }, 20s))
+        << "the frame did not change its size";
     const auto small = desktop.size_of(frame);
     EXPECT_GE(small.width, hints.min_width);
     EXPECT_GE(small.height, hints.min_height);
     desktop.resize(frame, 1100, 800);
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(wait_for([&] { return !same_size(desktop.size_of(frame), small) || !program.running(); }, 20s));
     ASSERT_TRUE(program.running()) << "the program ended on a toolkit warning";
 
     desktop.close(frame);
