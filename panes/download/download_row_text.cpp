@@ -1,6 +1,5 @@
 #include "panes/download/download_row_text.h"
 
-#include "core/text/utf8.h"
 #include "panes/download/download_progress.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "toolkit/toolkit_text.h"
@@ -8,12 +7,9 @@
 std::vector<wxRect> wrap_text(wxDC& dc, int x, int y, int width, int height, const std::string& text,
                               const Line_Spacing& spacing)
 {
-    // Only what the box's lines can hold is measured.
-    const size_t line_count = static_cast<size_t>(height / spacing.pitch + 1);
-    const std::string shown = utf8_cut(text, line_count * WRAP_LINE_MAX);
     std::vector<wxRect> drawn;
     DC_Cell_Surface surface(dc);
-    for (const Wrapped_Line& line : wrap_text_lines(shown, width, height, surface.character_edges(shown), spacing)) {
+    for (const Wrapped_Line& line : wrapped_lines_on(surface, width, height, spacing, text)) {
         const wxString wx_line = wx_string_from_utf8(line.text);
         dc.DrawText(wx_line, x, y + line.top);
         drawn.emplace_back(wxPoint(x, y + line.top), dc.GetTextExtent(wx_line));

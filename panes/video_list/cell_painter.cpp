@@ -11,11 +11,7 @@ namespace {
 void draw_wrapped(Cell_Surface& surface, const Cell_Field& field, const Line_Spacing& lines,
                   const std::string& text)
 {
-    // Only what the field's lines can hold is measured.
-    const size_t line_count = static_cast<size_t>(field.height / lines.pitch + 1);
-    const std::string shown = utf8_cut(text, line_count * WRAP_LINE_MAX);
-    for (const Wrapped_Line& line :
-         wrap_text_lines(shown, field.width, field.height, surface.character_edges(shown), lines))
+    for (const Wrapped_Line& line : wrapped_lines_on(surface, field.width, field.height, lines, text))
         surface.draw_text(field.x, field.y + line.top, line.text);
 }
 
@@ -37,6 +33,14 @@ void draw_texts(Cell_Surface& surface, const Cell_Layout& layout, const Video_En
 }
 
 } // namespace
+
+std::vector<Wrapped_Line> wrapped_lines_on(Cell_Surface& surface, int width, int height,
+                                           const Line_Spacing& spacing, const std::string& text)
+{
+    const size_t line_count = static_cast<size_t>(height / spacing.pitch + 1);
+    const std::string shown = utf8_cut(text, line_count * WRAP_LINE_MAX);
+    return wrap_text_lines(shown, width, height, surface.character_edges(shown), spacing);
+}
 
 bool shows_thumbnails(int mode)
 {

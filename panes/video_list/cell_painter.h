@@ -31,6 +31,11 @@ public:
 // Whether `mode` shows thumbnails.
 bool shows_thumbnails(int mode);
 
+// The lines of `text` wrapped into a box `width` x `height` with `spacing`,
+// measured on `surface`; only what the box's lines can hold is measured.
+std::vector<Wrapped_Line> wrapped_lines_on(Cell_Surface& surface, int width, int height,
+                                           const Line_Spacing& spacing, const std::string& text);
+
 // `thumbnail` is null while the entry has no loaded picture.
 void paint_cell(Cell_Surface& surface, const Cell_Layout& layout, const Video_Entry& entry,
                 bool selected, const wxBitmap* thumbnail, const Cell_Icons& icons);

@@ -57,6 +57,7 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
     SetScrollRate(10, 10);
     EnableScrolling(true, true);
     SetVirtualSize(0, 0);
+    measure_texts();
     lay_out_cells();
 
     Bind(wxEVT_KEY_DOWN, &Video_List_Canvas::on_key_down, this, GetId());
@@ -70,7 +71,8 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
     // way when the canvas goes is dropped.
     loaders = std::make_unique<Thumbnail_Loaders>([this](Fetched_Thumbnail&& fetched) {
         std::shared_ptr<const wxImage> picture;
-        if (fetched.fetched)
+        // A picture of a list no longer shown would only be dropped.
+        if (fetched.fetched && fetched.list == handover.generation())
             picture = thumbnail_image_from_body(fetched.body);
         handover.post(fetched.list, [this, url = std::move(fetched.url), picture = std::move(picture)] {
             on_thumbnail_decoded(url, picture.get());
@@ -90,6 +92,7 @@ void Video_List_Canvas::set_results(const std::string& new_title, const std::vec
     selected = results.empty() ? -1 : 0;
     thumbnails.clear();
     handover.set_generation(loaders->start_list());
+    measure_texts();
     relayout();
 }
 
@@ -109,13 +112,18 @@ void Video_List_Canvas::relayout()
     Refresh();
 }
 
-void Video_List_Canvas::lay_out_cells()
+void Video_List_Canvas::measure_texts()
 {
     wxBitmap measure_bitmap(1, 1);
     wxMemoryDC measure_dc(measure_bitmap);
     set_up_text(measure_dc, font);
     DC_Cell_Surface measure(measure_dc);
-    layout = cell_layout_of(grid.mode, measure_cell_texts(measure, results));
+    text_measures = measure_cell_texts(measure, results);
+}
+
+void Video_List_Canvas::lay_out_cells()
+{
+    layout = cell_layout_of(grid.mode, text_measures);
     grid.cell = layout.cell;
     grid.icons = layout.icons;
     grid.columns = columns_for_width(GetClientSize().GetWidth(), grid.cell);

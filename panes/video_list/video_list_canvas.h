@@ -62,6 +62,8 @@ private:
     // Lays the cells out for the list shown and the view mode, in the
     // canvas's font, then repaints.
     void relayout();
+    // Measures the list's texts in the canvas's font, once for each list.
+    void measure_texts();
     void lay_out_cells();
     void refresh_item(int index);
     void select(int index);
@@ -84,6 +86,7 @@ private:
     int selected = -1;
     std::vector<Video_Entry> results;
     Cell_Grid grid;
+    Cell_Text_Measures text_measures; // of the list shown
     Cell_Layout layout;
     std::string title;
     // Pictures of the current list by address; an invalid bitmap for an
