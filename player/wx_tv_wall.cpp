@@ -1,6 +1,5 @@
 #include "player/wx_tv_wall.h"
 
-#include "core/url/address_scheme.h"
 #include "player/main_ui_panel.h"
 #include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
@@ -68,13 +67,6 @@ bool wx_TV_Wall::play(const Video_Entry& video)
         if (open.video_url == video.video_url)
             return false;
 
-    if (controller) {
-        controller->set_play_icon(true);
-        controller->set_play_time(0, 0);
-        // A local file is complete from the start.
-        if (is_local_file_address(video.video_url))
-            controller->set_download_progress(100);
-    }
     if (!multi_mode)
         close_current();
 
