@@ -146,7 +146,10 @@ protected:
 TEST_F(Flash_Player_Engine_Stop, StopAtAnyMomentReturnsWithinItsBound)
 {
     Playing_Log log;
-    Playback_Engine engine(&screen, log.engine_reports());
+    // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
+    // object later made at the same address would inherit its lock order.
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, log.engine_reports());
+    Playback_Engine& engine = *engine_owner;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         log.count(log.requests);
@@ -168,7 +171,8 @@ TEST_F(Flash_Player_Engine_Stop, StopAtAnyMomentReturnsWithinItsBound)
 TEST_F(Flash_Player_Engine_Stop, StopDuringAPageResolutionReturnsWithinItsBound)
 {
     Playing_Log log;
-    Playback_Engine engine(&screen, log.engine_reports());
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, log.engine_reports());
+    Playback_Engine& engine = *engine_owner;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         if (round == 10) {
@@ -229,7 +233,8 @@ TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
             changed.notify_all();
         };
         No_Screen screen;
-        Playback_Engine engine(&screen, reports);
+        auto engine_owner = std::make_unique<Playback_Engine>(&screen, reports);
+        Playback_Engine& engine = *engine_owner;
         const std::uint64_t generation = engine.request_play("file:///" + video);
         if (moment < 0) {
             std::unique_lock<std::mutex> lock(mutex);

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -143,7 +144,10 @@ TEST(Flash_Player_Sync, PicturesFollowTheSoundAndNearlyAllAreShown)
     ASSERT_GE(start_ms, 0);
     Numbered_Screen screen;
     Report_Log log;
-    Playback_Engine engine(&screen, log.reports());
+    // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
+    // object later made at the same address would inherit its lock order.
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, log.reports());
+    Playback_Engine& engine = *engine_owner;
     screen.watch(&engine.audio());
 
     const std::uint64_t generation = engine.request_play(file_url(video));

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -89,7 +90,10 @@ TEST_F(Audio_Without_Device, PicturesPlayInTimeAndTheNextPlayTriesTheDeviceAgain
         SCOPED_TRACE(c.name);
         Counting_Screen screen;
         Reported reported;
-        Playback_Engine engine(&screen, reported.reports());
+        // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
+        // object later made at the same address would inherit its lock order.
+        auto engine_owner = std::make_unique<Playback_Engine>(&screen, reported.reports());
+        Playback_Engine& engine = *engine_owner;
         {
             Audio_Driver driver(c.driver, c.disk_file);
             engine.request_play("file:///" + video);
@@ -106,7 +110,8 @@ TEST_F(Audio_Without_Device, PicturesPlayInTimeAndTheNextPlayTriesTheDeviceAgain
 
         // A device now: the next play is heard through it.
         Reported again;
-        Playback_Engine next(&screen, again.reports());
+        auto next_owner = std::make_unique<Playback_Engine>(&screen, again.reports());
+        Playback_Engine& next = *next_owner;
         next.request_play("file:///" + video);
         const Clock::time_point limit = Clock::now() + 10s;
         while (SDL_GetAudioStatus() != SDL_AUDIO_PLAYING && Clock::now() < limit
@@ -123,7 +128,8 @@ TEST_F(Audio_Without_Device, ClockAdvancesWhilePlayingAndStandsWhilePaused)
     Audio_Driver driver("no-such-driver");
     Counting_Screen screen;
     Reported reported;
-    Playback_Engine engine(&screen, reported.reports());
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, reported.reports());
+    Playback_Engine& engine = *engine_owner;
     engine.request_play("file:///" + video);
     const Clock::time_point limit = Clock::now() + 10s;
     while (engine.get_play_time() < 300 && Clock::now() < limit)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -67,7 +68,10 @@ TEST_F(Hostile_Stream, APlayOfAnHlsPlaylistEndsByItselfAndStopsAtOnce)
         ended.push_back(generation);
         changed.notify_all();
     };
-    Playback_Engine engine(&screen, reports);
+    // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
+    // object later made at the same address would inherit its lock order.
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, reports);
+    Playback_Engine& engine = *engine_owner;
     for (const std::string& url : addresses) {
         SCOPED_TRACE(url);
         const std::uint64_t generation = engine.request_play(url);
