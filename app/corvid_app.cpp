@@ -1,11 +1,11 @@
 #include "app/corvid_app.h"
 
 #include "app/corvid_frame.h"
+#include "app/instance.h"
 #include "app/native_window.h"
 #include "app/startup_environment.h"
-#include "app/updater/update_settings.h"
+#include "app/updater/engine/update_settings.h"
 #include "client/client_settings.h"
-#include "core/os/instance.h"
 #include "core/os/network.h"
 #include "core/os/paths.h"
 #include "core/os/process_arguments.h"

@@ -2,10 +2,10 @@
 
 #include "app/corvid_frame.h"
 
-#include "app/service_address.h"
 #include "app/updater/updater_frame.h"
-#include "app/video_lookup.h"
+#include "client/service_address.h"
 #include "client/video_entry.h"
+#include "client/video_lookup.h"
 #include "core/url/address_scheme.h"
 #include "toolkit/toolkit_text.h"
 

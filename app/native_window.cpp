@@ -1,6 +1,6 @@
 #include "app/native_window.h"
 
-#include "core/os/instance.h"
+#include "app/instance.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>

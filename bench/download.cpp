@@ -7,8 +7,8 @@
 #include "client/client_settings.h"
 #include "client/youtube_client.h"
 #include "core/os/network.h"
-#include "panes/download/download_worker.h"
 #include "service/stand_in_service.h"
+#include "stores/download/download_worker.h"
 
 #include <algorithm>
 #include <chrono>

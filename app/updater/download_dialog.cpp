@@ -1,7 +1,7 @@
 #include "app/updater/download_dialog.h"
 
-#include "app/updater/installer_launch.h"
-#include "app/updater/updater_format_thousands.h"
+#include "app/updater/engine/installer_launch.h"
+#include "app/updater/engine/updater_format_thousands.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/msgdlg.h>

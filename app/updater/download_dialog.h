@@ -3,9 +3,9 @@
 // once it is whole and checked, offers to start it while the program
 // closes.
 
-#include "app/updater/installer_download.h"
-#include "app/updater/installer_info.h"
-#include "app/updater/installer_progress.h"
+#include "app/updater/engine/installer_download.h"
+#include "app/updater/engine/installer_info.h"
+#include "app/updater/engine/installer_progress.h"
 #include "app/updater/updater_layout.h"
 #include "toolkit/gui_handover.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/built_in_version.h"
 #include "app/updater/download_dialog.h"
-#include "app/updater/installer_file_name.h"
-#include "app/updater/updater_format_thousands.h"
+#include "app/updater/engine/installer_file_name.h"
+#include "app/updater/engine/updater_format_thousands.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/filedlg.h>

@@ -5,8 +5,8 @@
 // The "Web Updater" window: asks the update checker whether the maker
 // offers a newer version, says so, and leads to the installer's download.
 
-#include "app/updater/installer_info.h"
-#include "app/updater/update_checker.h"
+#include "app/updater/engine/installer_info.h"
+#include "app/updater/engine/update_checker.h"
 #include "app/updater/updater_layout.h"
 #include "toolkit/gui_handover.h"
 

@@ -1,9 +1,9 @@
 #include "panes/download/download_list_canvas.h"
 
-#include "panes/download/download_list_store.h"
 #include "panes/download/download_progress.h"
 #include "panes/download/download_row_text.h"
 #include "panes/video_list/dc_cell_surface.h"
+#include "stores/download/download_list_store.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/dcclient.h>

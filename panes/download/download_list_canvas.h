@@ -4,9 +4,9 @@
 // the list in the settings file, and while a download runs repaints the
 // progress that changed every 300 ms from a timer on the GUI thread.
 
-#include "panes/download/download_item.h"
 #include "panes/download/download_row_layout.h"
-#include "panes/download/download_worker.h"
+#include "stores/download/download_item.h"
+#include "stores/download/download_worker.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "core/os/files.h"
 #include "core/url/address_scheme.h"
-#include "panes/download/download_file_name.h"
 #include "panes/download/download_list_canvas.h"
+#include "stores/download/download_file_name.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/filedlg.h>

@@ -1,9 +1,9 @@
 // The Video Box pane's bookmark nodes and tree events.
 
-#include "panes/bookmarks/corvid_db.h"
 #include "panes/pane_mediators.h"
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_box/youtube_item_data.h"
+#include "stores/bookmarks/corvid_db.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/menu.h>

@@ -2,10 +2,10 @@
 
 #include "client/feed_addresses.h"
 #include "client/youtube_client_thread.h"
-#include "panes/bookmarks/corvid_db.h"
 #include "panes/pane_mediators.h"
 #include "panes/video_box/video_box_client_event.h"
 #include "panes/video_box/youtube_item_data.h"
+#include "stores/bookmarks/corvid_db.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/sizer.h>

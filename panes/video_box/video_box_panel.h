@@ -8,9 +8,9 @@
 // to the frame's result list. Used on the GUI thread, except where said.
 
 #include "client/video_entry.h"
-#include "panes/bookmarks/bookmark_entry.h"
 #include "panes/video_box/client_results.h"
 #include "panes/video_box/feed_request.h"
+#include "stores/bookmarks/bookmark_entry.h"
 #include "toolkit/gui_handover.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 #include "client/feed_addresses.h"
 #include "panes/pane_mediators.h"
 #include "panes/video_list/cell_grid.h"
-#include "panes/video_list/search_history.h"
 #include "panes/video_list/video_list_canvas.h"
+#include "stores/search_history.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/arrstr.h>

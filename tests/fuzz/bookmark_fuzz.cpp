@@ -1,6 +1,6 @@
 // The bookmark file's round trip (see round_trip.h).
 
-#include "panes/bookmarks/corvid_db.h"
+#include "stores/bookmarks/corvid_db.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/round_trip.h"
 

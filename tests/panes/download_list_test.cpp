@@ -1,10 +1,10 @@
 #include "app/corvid_frame.h"
 #include "core/config/ide_config.h"
 #include "panes/download/download_list_canvas.h"
-#include "panes/download/download_list_store.h"
 #include "panes/download/video_download_panel.h"
-#include "tests/panes/download_fixture.h"
+#include "stores/download/download_list_store.h"
 #include "tests/support/dialog_answers.h"
+#include "tests/support/download_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>

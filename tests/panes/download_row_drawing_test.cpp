@@ -1,7 +1,7 @@
 #include "core/text/utf8.h"
-#include "panes/download/download_file_name.h"
 #include "panes/download/download_progress.h"
 #include "panes/download/download_row_text.h"
+#include "stores/download/download_file_name.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

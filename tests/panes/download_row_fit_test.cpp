@@ -5,7 +5,7 @@
 #include "panes/download/download_progress.h"
 #include "panes/download/download_row_text.h"
 #include "panes/download/video_download_panel.h"
-#include "tests/panes/download_fixture.h"
+#include "tests/support/download_fixture.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/text_boxes.h"
 

@@ -1,9 +1,9 @@
 #include "app/corvid_frame.h"
 #include "client/video_entry.h"
 #include "core/os/paths.h"
-#include "panes/video_list/search_history.h"
 #include "panes/video_list/video_list_canvas.h"
 #include "panes/video_list/video_list_panel.h"
+#include "stores/search_history.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 

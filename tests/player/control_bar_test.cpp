@@ -5,8 +5,8 @@
 #include "player/video_controller_view.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
-#include "tests/player/flash_player_fixture.h"
 #include "tests/support/audio_driver.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>

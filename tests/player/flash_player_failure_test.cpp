@@ -2,7 +2,7 @@
 // cleared and its threads back to what they were, and the panel still
 // plays a good file afterwards.
 
-#include "tests/player/flash_player_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 namespace {

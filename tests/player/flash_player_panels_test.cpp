@@ -2,7 +2,7 @@
 // with the first play and shuts down only with the last stop, whatever the
 // order, and a panel that gets nothing holds up no other.
 
-#include "tests/player/flash_player_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <SDL/SDL.h>

@@ -2,7 +2,7 @@
 // resolved, the stream comes through the stream cache, and the cache file
 // lives exactly as long as the play.
 
-#include "tests/player/flash_player_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <dirent.h>

@@ -6,7 +6,7 @@
 #include "player/video_controller_view.h"
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
-#include "tests/player/flash_player_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <thread>

@@ -2,7 +2,7 @@
 // drips its stream or falls silent: every call returns within its bound,
 // no play reports itself after its stop, and nothing is left behind.
 
-#include "tests/player/flash_player_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
 
 #include <random>

@@ -1,10 +1,10 @@
 #include "app/updater/download_dialog.h"
-#include "app/updater/installer_progress.h"
-#include "app/updater/update_checker.h"
+#include "app/updater/engine/installer_progress.h"
+#include "app/updater/engine/update_checker.h"
 #include "app/updater/updater_frame.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
-#include "tests/updater/update_host_fixture.h"
+#include "tests/support/update_host_fixture.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "app/corvid_frame.h"
 #include "app/updater/updater_frame.h"
 #include "tests/support/gui_test.h"
-#include "tests/updater/update_host_fixture.h"
+#include "tests/support/update_host_fixture.h"
 
 #include <chrono>
 #include <wx/weakref.h>

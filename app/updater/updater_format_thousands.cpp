@@ -1,9 +1,0 @@
-#include "app/updater/updater_format_thousands.h"
-
-#include "core/text/number_format.h"
-
-// A byte count of nothing has nothing to show.
-std::string updater_format_thousands(int64_t value)
-{
-    return value == 0 ? std::string() : thousands_text(value);
-}

@@ -1,0 +1,156 @@
+#include "stores/download/download_worker.h"
+
+#include "client/curl_transfer.h"
+#include "client/youtube_client.h"
+#include "core/os/files.h"
+
+#include <sys/stat.h>
+
+Download_Worker::Download_Worker(Download_Item* item)
+    : item(item), length(item->video_filesize.load())
+{
+    // A restored download shows how much of it lies on disk until it runs.
+    struct stat status;
+    if (length > 0 && utf8_stat(item->video_filepath.c_str(), &status) == 0
+        && is_regular_file_mode(status.st_mode))
+        written = status.st_size;
+    thread = std::thread([this] { thread_main(); });
+}
+
+Download_Worker::~Download_Worker()
+{
+    begin_shutdown();
+    thread.join();
+}
+
+void Download_Worker::begin_shutdown()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    quit = true;
+    stop_requested = true;
+    transfer_run.wake();
+    start_cond.notify_all();
+}
+
+void Download_Worker::thread_main()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        started = true;
+        running = false;
+        downloading = false;
+        done_cond.notify_all();
+        start_cond.wait(lock, [this] { return start_requested || quit; });
+        if (quit) {
+            done_cond.notify_all();
+            return;
+        }
+        start_requested = false;
+        running = true;
+        stop_requested = false;
+        lock.unlock();
+        run();
+        lock.lock();
+    }
+}
+
+void Download_Worker::start()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    done_cond.wait(lock, [this] { return started; });
+    if (running || quit)
+        return;
+    start_requested = true;
+    start_cond.notify_all();
+    done_cond.wait(lock, [this] { return quit || (!start_requested && (downloading || !running)); });
+}
+
+void Download_Worker::stop()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!running)
+        return;
+    stop_requested = true;
+    transfer_run.wake();
+    done_cond.wait(lock, [this] { return !running; });
+}
+
+void Download_Worker::run()
+{
+    written = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        file = utf8_fopen(item->video_filepath.c_str(), "w+b");
+        if (!file) {
+            printf("no fp(%s)\n", item->video_filepath.c_str());
+            fflush(nullptr);
+            // Shown as stopped, so the user can see it and start it again.
+            item->state = DOWNLOAD_STOPPED;
+            return;
+        }
+        downloading = true;
+        done_cond.notify_all();
+    }
+    item->state = DOWNLOAD_DOWNLOADING;
+
+    bool complete = false;
+    {
+        YouTube_Client client;
+        client.set_stop_flag(&stop_requested);
+        std::string stream_url;
+        if (!stop_requested && client.get_video_url(item->video_url, stream_url))
+            complete = transfer(stream_url);
+    }
+    // The last buffered block is written by the close, which can fail too.
+    const bool closed = fclose(file) == 0;
+    file = nullptr;
+    item->state = complete && closed ? DOWNLOAD_COMPLETED : DOWNLOAD_STOPPED;
+}
+
+bool Download_Worker::transfer(const std::string& stream_url)
+{
+    Curl_Easy easy = open_transfer(stream_url, &stop_requested);
+    if (!easy)
+        return false;
+    curl = easy.get();
+    status_checked = false;
+    write_failed = false;
+    curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_curl_write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    // Fewer, larger blocks: each costs a callback and a write.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
+    const CURLcode result = transfer_run.run(curl, stop_requested);
+    const bool whole = length <= 0 || written >= length;
+    const bool complete = transfer_succeeded(curl, result) && !write_failed && whole;
+    curl = nullptr;
+    return complete;
+}
+
+size_t Download_Worker::on_curl_write(char* block, size_t size, size_t count, void* data)
+{
+    auto* worker = static_cast<Download_Worker*>(data);
+    const size_t bytes = size * count;
+    if (worker->stop_requested)
+        return 0;
+    if (!worker->status_checked) {
+        // An error page is not the video: none of it reaches the file.
+        if (!answer_is_success(worker->curl))
+            return 0;
+        worker->status_checked = true;
+    }
+    if (worker->length < 0) {
+        // Learned once; later runs keep it.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(worker->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        worker->length = announced;
+        worker->item->video_filesize = announced;
+    }
+    if (fwrite(block, 1, bytes, worker->file) != bytes) {
+        worker->write_failed = true;
+        return 0; // ends the transfer
+    }
+    worker->written += bytes;
+    return bytes;
+}

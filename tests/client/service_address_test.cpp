@@ -1,0 +1,70 @@
+#include "client/service_address.h"
+
+#include <gtest/gtest.h>
+
+TEST(Service_Address, HostCheck)
+{
+    struct Case {
+        const char* address;
+        bool accepted;
+    } cases[] = {
+        {"http://www.youtube.com/watch?v=abc", true},
+        {"https://www.youtube.com/watch?v=abc", true},
+        {"http://uk.m.youtube.com/v/abc", true},
+        {"http://www.youtube.com:80/watch?v=abc", true},
+        {"http://www.youtube.com", true},
+        {"http://youtube.com/watch?v=abc", false},       // only two labels
+        {"http://www.YouTube.com/watch?v=abc", false},   // compared exactly
+        {"http://www.youtube.com.evil.example/", false},
+        {"http://www.notyoutube.com/", false},
+        {"", false},                                     // one empty label
+        {"www.youtube.com/watch?v=abc", false},          // no scheme
+        {"ftp://www.youtube.com/x", false},
+        {"file:///www.youtube.com/x", false},
+        // Hosts that only look like the service's to a careless reader.
+        {"http://evil.example?.www.youtube.com/", false},
+        {"http://youtube.com@evil.example/", false},
+        {"http://www.youtube.com@evil.example/", false},
+        {"http://user:pw@www.youtube.com/watch?v=a", false},
+        {"http://evil.example#.www.youtube.com/", false},
+        {"http://evil_host.www.youtube.com/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_service_address(c.address), c.accepted) << c.address;
+}
+
+TEST(Service_Address, WatchPageVideoId)
+{
+    struct Case {
+        const char* address;
+        bool is_watch;
+        const char* id;
+    } cases[] = {
+        {"http://www.youtube.com/watch?v=abc123", true, "abc123"},
+        {"http://www.youtube.com/watch?feature=x&v=Zz-9_", true, "Zz-9_"},
+        {"http://www.youtube.com/watch?feature=x", false, ""},
+        {"http://www.youtube.com/v/abc123", false, ""},
+        {"http://www.youtube.com/watch/other?v=abc", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string id;
+        EXPECT_EQ(watch_page_video_id(c.address, id), c.is_watch) << c.address;
+        EXPECT_EQ(id, c.id) << c.address;
+    }
+}
+
+TEST(Service_Address, ClipboardDefault)
+{
+    struct Case {
+        const char* clipboard;
+        const char* default_text;
+    } cases[] = {
+        {"see http://www.youtube.com/watch?v=a now", "see http://www.youtube.com/watch?v=a now"},
+        {"https://x.example/", "https://x.example/"},
+        {"just words", ""},
+        {"HTTP://WWW.YOUTUBE.COM/", ""}, // the test is case-sensitive
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(default_address_from(c.clipboard), c.default_text) << c.clipboard;
+}
