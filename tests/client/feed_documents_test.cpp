@@ -4,6 +4,7 @@
 #include "client/youtube_client.h"
 #include "tests/client/recording_listener.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/video_entries.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -26,21 +27,9 @@ Video_Entry make_entry(const char* id, int32_t published, const char* title, con
                        const char* author_uri, const char* video_url, int32_t duration,
                        const char* thumbnail_url, int32_t view_count, int32_t rating)
 {
-    Video_Entry entry;
-    entry.id = id;
-    entry.published = published;
-    entry.title = title;
-    entry.author_name = author_name;
-    entry.author_uri = author_uri;
-    entry.video_url = video_url;
-    entry.duration = duration;
-    entry.thumbnail_url = thumbnail_url;
     // Every checked entry's narrowest thumbnail is the 120x90 default.
-    entry.thumbnail_width = 120;
-    entry.thumbnail_height = 90;
-    entry.view_count = view_count;
-    entry.rating = rating;
-    return entry;
+    return filled_video(id, published, title, author_name, author_uri, video_url, "", duration,
+                        thumbnail_url, 120, 90, view_count, rating);
 }
 
 std::vector<Document_Case> document_cases()

@@ -1,5 +1,6 @@
 #include "client/youtube_client.h"
 #include "tests/client/recording_listener.h"
+#include "tests/support/video_entries.h"
 
 #include <algorithm>
 #include <climits>
@@ -100,43 +101,20 @@ const std::string RICH_FEED = FEED_START +
 
 std::vector<std::string> rich_feed_entries()
 {
-    Video_Entry one;
-    one.id = "tag:one";
-    one.published = 1216117230; // 2008-07-15 10:20:30
-    one.title = "Caf\xC3\xA9 & <more> \xE2\x82\xAC";
-    one.author_name = "alice";
-    one.author_uri = "http://gdata.example/users/alice";
-    one.video_url = "http://www.example/v/one";
-    one.content = "Line one\nLine two";
-    one.duration = 200; // yt:duration replaces the Flash duration
-    one.thumbnail_url = "http://i/3.jpg";
-    one.thumbnail_width = 90;
-    one.thumbnail_height = 72;
-    one.view_count = 98765;
-    one.rating = 434;
-
-    Video_Entry two;
-    two.id = "tag:two";
-    two.published = 1204329600; // 30 February rolls over to 1 March 2008
-    two.title = "Two";
-    two.author_name = "Bob";
-    two.author_uri = "u2";
-    two.video_url = "http://www.example/v/two-last";
-    two.duration = 62;
-    two.thumbnail_url = "http://i/a.jpg";
-    two.thumbnail_width = 120;
-    two.thumbnail_height = 90;
-    two.view_count = 7;
-    two.rating = 309;
-
-    Video_Entry three;
-    three.id = "tag:three";
-    three.title = "Nested";
-    three.content = "bold after";
-    three.thumbnail_url = "http://i/c.jpg";
-    three.thumbnail_width = 60;
-    three.thumbnail_height = 45;
-    three.view_count = INT_MAX;
+    const Video_Entry one = filled_video(
+        "tag:one",
+        1216117230, // 2008-07-15 10:20:30
+        "Caf\xC3\xA9 & <more> \xE2\x82\xAC", "alice", "http://gdata.example/users/alice",
+        "http://www.example/v/one", "Line one\nLine two",
+        200, // yt:duration replaces the Flash duration
+        "http://i/3.jpg", 90, 72, 98765, 434);
+    const Video_Entry two = filled_video(
+        "tag:two",
+        1204329600, // 30 February rolls over to 1 March 2008
+        "Two", "Bob", "u2", "http://www.example/v/two-last", "", 62, "http://i/a.jpg", 120, 90, 7,
+        309);
+    const Video_Entry three = filled_video("tag:three", 0, "Nested", "", "", "", "bold after", 0,
+                                           "http://i/c.jpg", 60, 45, INT_MAX, 0);
     return describe({one, two, three});
 }
 

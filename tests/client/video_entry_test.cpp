@@ -2,6 +2,7 @@
 #include "client/youtube_client.h"
 #include "client/youtube_client_thread.h"
 #include "tests/client/recording_listener.h"
+#include "tests/support/video_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,8 @@ namespace {
 
 Video_Entry filled_entry()
 {
-    Video_Entry entry;
-    entry.id = "id";
-    entry.published = 1;
-    entry.title = "title";
-    entry.author_name = "author";
-    entry.author_uri = "uri";
-    entry.video_url = "video";
-    entry.content = "content";
-    entry.duration = 2;
-    entry.thumbnail_url = "thumbnail";
-    entry.thumbnail_width = 3;
-    entry.thumbnail_height = 4;
-    entry.view_count = 5;
-    entry.rating = 6;
-    return entry;
+    return filled_video("id", 1, "title", "author", "uri", "video", "content", 2, "thumbnail", 3, 4,
+                        5, 6);
 }
 
 TEST(Video_Entry, ClearedEntryEqualsNewOne)

@@ -9,6 +9,7 @@
 #include "player/playback/playback_engine.h"
 #include "player/video/picture_sink.h"
 #include "service/stand_in_service.h"
+#include "tests/support/ended_recorder.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -223,23 +224,14 @@ TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
     const int stop_after_ms[] = {-1, 0, 600, 1200, 1800};
     for (const int moment : stop_after_ms) {
         SCOPED_TRACE(moment);
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::vector<std::uint64_t> ended;
-        Playback_Engine::Reports reports;
-        reports.ended = [&](std::uint64_t generation) {
-            std::lock_guard<std::mutex> lock(mutex);
-            ended.push_back(generation);
-            changed.notify_all();
-        };
+        Ended_Recorder recorder;
         No_Screen screen;
-        auto engine_owner = std::make_unique<Playback_Engine>(&screen, reports);
+        auto engine_owner = std::make_unique<Playback_Engine>(&screen, recorder.reports());
         Playback_Engine& engine = *engine_owner;
         const std::uint64_t generation = engine.request_play("file:///" + video);
         if (moment < 0) {
-            std::unique_lock<std::mutex> lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return !ended.empty(); }));
-            EXPECT_EQ(ended, std::vector<std::uint64_t>{generation});
+            ASSERT_TRUE(recorder.wait_for(generation, std::chrono::seconds(10)));
+            EXPECT_EQ(recorder.ended(), std::vector<std::uint64_t>{generation});
             // Played out: nothing is left queued when the end is reported.
             EXPECT_EQ(engine.video().get_queued_count(), 0);
             EXPECT_EQ(engine.audio().get_queued_bytes(), 0);
@@ -251,9 +243,8 @@ TEST(Flash_Player_Engine_End, PlayOutEndsByItselfOrAtAStop)
         EXPECT_LE(time_of([&] { engine.stop(); }), call_bound);
         EXPECT_EQ(engine.get_play_time(), -1);
         // The sound runs in real time: every stop came before the end.
-        std::lock_guard<std::mutex> lock(mutex);
         if (moment >= 0) {
-            EXPECT_TRUE(ended.empty()) << "a stopped play reported its end";
+            EXPECT_TRUE(recorder.ended().empty()) << "a stopped play reported its end";
         }
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);

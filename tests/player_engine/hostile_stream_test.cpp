@@ -5,6 +5,7 @@
 #include "core/url/address_scheme.h"
 #include "player/playback/playback_engine.h"
 #include "player/stream/stream_input.h"
+#include "tests/support/ended_recorder.h"
 #include "tests/player_engine/stream_fixture.h"
 #include "tests/player_engine/video_doubles.h"
 
@@ -59,28 +60,15 @@ TEST_F(Hostile_Stream, AnHlsPlaylistNamedFlvOpensAsNothingAndAsksForNothing)
 TEST_F(Hostile_Stream, APlayOfAnHlsPlaylistEndsByItselfAndStopsAtOnce)
 {
     Recording_Screen screen;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::uint64_t> ended;
-    Playback_Engine::Reports reports;
-    reports.ended = [&](std::uint64_t generation) {
-        std::lock_guard<std::mutex> lock(mutex);
-        ended.push_back(generation);
-        changed.notify_all();
-    };
+    Ended_Recorder recorder;
     // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
     // object later made at the same address would inherit its lock order.
-    auto engine_owner = std::make_unique<Playback_Engine>(&screen, reports);
+    auto engine_owner = std::make_unique<Playback_Engine>(&screen, recorder.reports());
     Playback_Engine& engine = *engine_owner;
     for (const std::string& url : addresses) {
         SCOPED_TRACE(url);
         const std::uint64_t generation = engine.request_play(url);
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, seconds(30), [&] {
-                return !ended.empty() && ended.back() == generation;
-            }));
-        }
+        ASSERT_TRUE(recorder.wait_for(generation, seconds(30)));
         const steady_clock::time_point start = steady_clock::now();
         engine.stop();
         EXPECT_LT(steady_clock::now() - start, seconds(10));

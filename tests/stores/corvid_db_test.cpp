@@ -3,6 +3,7 @@
 #include "stores/bookmarks/corvid_db.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/video_entries.h"
 
 #include <climits>
 #include <cstring>
@@ -137,20 +138,9 @@ TEST_F(Bookmark_Store, PositionsFollowAddAndRemove)
 
 TEST_F(Bookmark_Store, WritesTheFileLayout)
 {
-    Video_Entry video;
-    video.id = "not stored";
-    video.published = 1234567;
-    video.author_uri = "http://not.stored/";
-    video.title = "A b";
-    video.author_name = "me";
-    video.content = "x=y";
-    video.video_url = "http://h/watch?v=abc&x=1";
-    video.view_count = 1234;
-    video.duration = -5;
-    video.rating = 450;
-    video.thumbnail_url = "http://h/t.jpg";
-    video.thumbnail_width = 320;
-    video.thumbnail_height = 240;
+    const Video_Entry video =
+        filled_video("not stored", 1234567, "A b", "me", "http://not.stored/",
+                     "http://h/watch?v=abc&x=1", "x=y", -5, "http://h/t.jpg", 320, 240, 1234, 450);
     Author_Entry author{"Liz S", 7, 2, 1300000000};
     Search_Entry search{"a<b>c", -1, 0, 42};
 
