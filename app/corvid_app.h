@@ -1,6 +1,7 @@
 #pragma once
-// app: the application shell. Start-up, the main frame with its menus,
-// commands and mediators, the dialogs and the task-bar icon.
+// app: the application shell. Start-up, the one-instance probe, the main
+// frame with its menus, commands and mediators, the dialogs and the task-bar
+// icon.
 //
 // The application object: start-up in a fixed order, then the main frame.
 

@@ -1,6 +1,7 @@
 #pragma once
 // client: the video service's client. Feed requests and their parser, the
-// stream address of a video page, the login and the one-request worker.
+// stream address of a video page, the login, the one-request worker, the
+// lookup of a video by id and which addresses are the service's.
 //
 // The client of the video service: feed requests parsed as they arrive,
 // stream address resolution and the account login. One request at a time,

@@ -1,4 +1,8 @@
 #pragma once
+// stores: what the panes keep and fetch, without a window (no toolkit
+// header here): the bookmarks (bookmarks/), the download list and its
+// workers (download/) and the search history.
+//
 // The texts searched from the Video List pane, newest first, kept in the
 // list variable "Search-Text" of the settings section "global". GUI
 // thread only, like the settings store.

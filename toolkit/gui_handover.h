@@ -1,6 +1,7 @@
 #pragma once
 // toolkit: the program's own layer over the toolkit, for window code only:
-// this hand-over, the string conversions and the small shared painters.
+// this hand-over, the string conversions, the small shared painters and the
+// input-method hooks.
 //
 // The one way work goes from a worker thread to the GUI thread. A window
 // keeps a Gui_Handover; a worker posts to it a call with copies of what it

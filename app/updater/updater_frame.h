@@ -1,6 +1,6 @@
 #pragma once
-// app/updater: the update window. The update description, its check, and
-// the installer's download and launch.
+// app/updater: the updater's windows; what they show is worked out in
+// engine/, which links no toolkit.
 //
 // The "Web Updater" window: asks the update checker whether the maker
 // offers a newer version, says so, and leads to the installer's download.

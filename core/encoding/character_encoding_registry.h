@@ -2,8 +2,6 @@
 // core/encoding: text encodings one character at a time, found by name in
 // a registry, and a guess at the encoding of unknown text.
 //
-// The encodings by name, and a guess at the encoding of a text.
-//
 // `find` and `get_names` only read the registry and may run on any thread.
 // `detect` keeps the text it is fed: one thread at a time.
 

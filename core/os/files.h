@@ -1,6 +1,6 @@
 #pragma once
-// core/os: the platform layer. Files, directories, paths, processes, the
-// single instance and system services, as POSIX calls by UTF-8 path.
+// core/os: the platform layer. Files, directories, paths, processes and
+// system services, as POSIX calls by UTF-8 path.
 //
 // File calls by UTF-8 path. Paths are handed to the system unchanged: the
 // file system takes UTF-8 bytes as they are, so no conversion can lose a

@@ -1,6 +1,6 @@
 #pragma once
 // core/text: text helpers. UTF-8, the quoted-printable codec, number
-// formats, digests, XML error texts and the toolkit text adaptation.
+// formats, digests and XML error texts.
 //
 // UTF-8 helpers for text kept in standard strings.
 

@@ -1,6 +1,7 @@
 #pragma once
-// panes/download: the "Video Download" pane. The download list, its rows,
-// the per-item download workers and the list kept in the settings file.
+// panes/download: the "Video Download" pane. The download list's canvas and
+// its rows; the items, their workers and the stored list are in
+// stores/download.
 //
 // The "Video Download" pane: the download list, and the save dialog that
 // adds a video to it.

@@ -1,11 +1,9 @@
 #pragma once
-// panes/video_box: the "Video Box" pane. The tree of feeds and bookmarks,
-// and the client worker that runs every feed request and search.
-//
-// The "Video Box" pane: the tree of the service's standard feeds and the
-// user's bookmarks. It owns the program's one client worker: every feed
-// request, text search and author search starts here, and their results go
-// to the frame's result list. Used on the GUI thread, except where said.
+// panes/video_box: the "Video Box" pane, the tree of the service's standard
+// feeds and the user's bookmarks. It owns the program's one client worker:
+// every feed request, text search and author search starts here, and their
+// results go to the frame's result list. Used on the GUI thread, except
+// where said.
 
 #include "client/video_entry.h"
 #include "panes/video_box/client_results.h"

@@ -1,12 +1,10 @@
 #pragma once
-// player/playback: one player's playback without a window: the demux thread
-// that opens a stream and drives the audio and video paths.
+// player/playback: one player's playback without a window.
 //
-// One player's playback without its window: the audio and video paths and a
-// demux thread that resolves a video page, opens the requested stream, feeds
-// its packets to the decoders and, at the stream's end, lets the queued
-// pictures and sound play out. The panel drives it from the GUI thread; the queries are safe
-// from any thread.
+// The audio and video paths and a demux thread that resolves a video page,
+// opens the requested stream, feeds its packets to the decoders and, at the
+// stream's end, lets the queued pictures and sound play out. The panel
+// drives it from the GUI thread; the queries are safe from any thread.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_player.h"
@@ -109,7 +107,7 @@ private:
     Audio_Decoder audio_decoder;
     Reports reports;
 
-    // The panel's lock. Never held while FFmpeg reads or a decoder queue
+    // The engine's lock. Never held while FFmpeg reads or a decoder queue
     // waits for room: a stop takes it while the demux thread is blocked.
     std::mutex mutex;
     // A request came, the demux thread went idle, a stop or quit began.

@@ -1,7 +1,9 @@
 #pragma once
 // When a picture is shown: against the audio clock, a picture more than
-// 10 ms late is dropped; one more than 20 ms early is waited for (at most
-// five waits, none longer than 1998 ms), then drawn whatever the clock says.
+// 10 ms late is dropped; one more than 20 ms early is waited for, then
+// drawn whatever the clock says. A wait ends 2 ms before the picture is due
+// (so up to 9998 ms for one 10 s ahead); a picture further ahead is waited
+// for in steps of 1998 ms, at most five waits in all.
 
 #include <cstdint>
 

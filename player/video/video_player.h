@@ -27,7 +27,7 @@ public:
     // No picture, source or output, is larger than this on either side.
     static constexpr int max_side = 4096;
 
-    // The clock is usually the panel's audio player.
+    // The clock is usually the audio player of the same playback engine.
     Video_Player(Picture_Sink* screen, Media_Clock* clock);
     ~Video_Player() override; // ends the present thread
 

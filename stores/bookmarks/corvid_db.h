@@ -1,5 +1,5 @@
 #pragma once
-// panes/bookmarks: the bookmark store. The user's bookmark entries and the
+// stores/bookmarks: the bookmark store. The user's bookmark entries and the
 // file "bookmark.xml" they are kept in.
 //
 // The user's bookmarks: an ordered list of entries, kept in memory and in

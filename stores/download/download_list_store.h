@@ -1,4 +1,7 @@
 #pragma once
+// stores/download: the download list kept in the settings file, its items,
+// their file names and the worker that downloads one item.
+//
 // The download list as the settings file "corvid.xml" keeps it: section
 // "download", five variables whose value i belongs to row i. On the GUI
 // thread only, as every use of the settings.

@@ -1,4 +1,8 @@
 #pragma once
+// app/updater/engine: the updater without its windows (no toolkit header
+// here). The update description and its check, the installer's download,
+// file, progress line and start.
+//
 // The update-check worker: fetches the maker's update description on a
 // thread of its own and hands the installer entry for this platform to
 // whoever asked. One per process.
