@@ -1,7 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "app/built_in_version.h"
-#include "app/platform_name.h"
+#include "core/os/platform_name.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 #include "app/updater/engine/update_checker.h"
 
-#include "app/platform_name.h"
 #include "app/updater/engine/installer_list.h"
 #include "app/updater/engine/update_settings.h"
 #include "app/updater/engine/update_transfer.h"
+#include "core/os/platform_name.h"
 
 #include <cstdio>
 
