@@ -1,6 +1,7 @@
 #include "panes/video_list/thumbnail_decoder.h"
 
 #include "panes/video_list/thumbnail_header.h"
+#include "panes/video_list/thumbnail_png.h"
 #include "player/decode/silence_ffmpeg.h"
 #include "player/video/rgb_scaler.h"
 
@@ -79,11 +80,14 @@ bool decode_thumbnail(const std::string& body, Rgb_Picture& picture)
     const Picture_Header header = read_picture_header(body);
     if (!thumbnail_header_acceptable(header) || body.size() > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         return false;
+    std::string png;
+    if (header.format == Picture_Format::PNG && !png_for_decoding(body, png))
+        return false;
     silence_ffmpeg();
     const auto codec = open_decoder(header.format);
     if (!codec)
         return false;
-    const auto frame = first_picture(codec.get(), body);
+    const auto frame = first_picture(codec.get(), header.format == Picture_Format::PNG ? png : body);
     if (!frame || frame->width <= 0 || frame->height <= 0 ||
         frame->width > static_cast<int>(THUMBNAIL_SIDE_MAX) ||
         frame->height > static_cast<int>(THUMBNAIL_SIDE_MAX))

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <wx/mstream.h>
+#include <zlib.h>
 
 namespace {
 
@@ -10,6 +12,67 @@ void append_le16(std::string& bytes, unsigned value)
 {
     bytes += static_cast<char>(value & 0xFF);
     bytes += static_cast<char>(value >> 8);
+}
+
+void append_be32(std::string& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::string png_chunk(const char* type, const std::string& data)
+{
+    std::string chunk;
+    append_be32(chunk, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    chunk += typed;
+    append_be32(chunk, static_cast<std::uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    return chunk;
+}
+
+// `size` zero bytes, compressed (zlib) into a few kilobytes for each
+// megabyte.
+std::string zeros_compressed(size_t size)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_COMPRESSION), Z_OK);
+    const std::string zeros(1024 * 1024, '\0');
+    std::string out;
+    char buffer[64 * 1024];
+    for (size_t left = size; left > 0 || stream.avail_in > 0;) {
+        if (stream.avail_in == 0) {
+            const size_t piece = std::min(left, zeros.size());
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+            stream.avail_in = static_cast<uInt>(piece);
+            left -= piece;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        deflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        result = deflate(&stream, Z_FINISH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A grey PNG of 16 × 16 with `extra` chunks before its image data, which
+// inflates to `image_size` bytes (16 × 17 for exactly its rows).
+std::string grey_png(const std::string& extra, size_t image_size)
+{
+    std::string header;
+    append_be32(header, 16);
+    append_be32(header, 16);
+    header += std::string("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, not interlaced
+    return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + extra +
+           png_chunk("IDAT", zeros_compressed(image_size)) + png_chunk("IEND", "");
 }
 
 } // namespace
@@ -84,7 +147,9 @@ std::string gif_of(unsigned width, unsigned height, int frames)
 std::string jpeg_of_scans(int scans)
 {
     // A sequential JPEG's tables and frame header, made progressive, then
-    // AC scans of the first colour, each with a few bytes of zero bits.
+    // an AC table of one code, the longest run of empty blocks (EOB14), and
+    // AC scans of the first colour that each say the one run: every scan
+    // passes over all blocks, cheaply, which makes thousands of them cost.
     const std::string sequential = encoded_picture(wxBITMAP_TYPE_JPEG, 1024, 1024);
     const size_t frame = sequential.find("\xFF\xC0");
     const size_t first_scan = sequential.find("\xFF\xDA");
@@ -92,7 +157,11 @@ std::string jpeg_of_scans(int scans)
     EXPECT_NE(first_scan, std::string::npos);
     std::string jpeg = sequential.substr(0, first_scan);
     jpeg[frame + 1] = '\xC2';
-    const std::string scan = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10) + std::string(24, '\0');
+    std::string table("\xFF\xC4\x00\x14\x10\x01", 6);
+    table += std::string(15, '\0') + "\xE0";
+    jpeg += table;
+    // Component 1, tables 0, coefficients 1 to 63; the code, 14 bits of run.
+    const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00\x7F\xFD", 12);
     for (int i = 0; i < scans; ++i)
         jpeg += scan;
     return jpeg + "\xFF\xD9";
@@ -117,5 +186,18 @@ std::vector<Hostile_Picture> hostile_pictures()
         {"GIF of 100000 one-pixel frames", gif_of(1, 1, 100000), true},
         {"progressive JPEG of 60000 scans", jpeg_of_scans(60000), false},
         {"BMP whose header lies", bmp_that_lies, false},
+        {"PNG whose image data inflates to 256 MB", grey_png("", 256u << 20), false},
+        // What the decoder would hold in memory whole.
+        {"PNG whose text inflates to 256 MB",
+         grey_png(png_chunk("zTXt", std::string("Comment\0\0", 9) + zeros_compressed(256u << 20)), 16 * 17), true},
+        {"PNG whose colour profile inflates to 256 MB",
+         grey_png(png_chunk("iCCP", std::string("icc\0\0", 5) + zeros_compressed(256u << 20)), 16 * 17), true},
     };
+}
+
+long long peak_memory()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
 }

@@ -31,3 +31,6 @@ struct Hostile_Picture {
 // Pictures that crashed, hung or swelled a decoder, each within the
 // header's size bound.
 std::vector<Hostile_Picture> hostile_pictures();
+
+// The most memory the process has held so far, in bytes.
+long long peak_memory();

@@ -118,7 +118,7 @@ TEST(Thumbnail_Picture, AJpegIsRefusedForScansNoEncoderWrites)
         {"progressive of 100 scans", jpeg_of_scans(100), 100, true},
         {"progressive of 101 scans", jpeg_of_scans(101), 101, false},
         {"progressive of 60000 scans", jpeg_of_scans(60000), 60000, false},
-        {"cut in its third scan", jpeg_of_scans(3).substr(0, jpeg_of_scans(3).size() - 20), 3, true},
+        {"cut in its third scan", jpeg_of_scans(3).substr(0, jpeg_of_scans(3).size() - 5), 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,11 +133,14 @@ TEST(Thumbnail_Picture, AJpegIsRefusedForScansNoEncoderWrites)
 
 TEST(Thumbnail_Picture, HostilePicturesAreDecodedOrRefusedWithoutFault)
 {
-    // Each crashed, hung or swelled the toolkit's decoders. Now each comes
-    // back at once, with its first picture or none.
-    for (const Hostile_Picture& picture : hostile_pictures()) {
+    // Each crashed, hung or swelled a decoder. Now each comes back, with
+    // its first picture or none, and none swells the process.
+    const std::vector<Hostile_Picture> pictures = hostile_pictures();
+    const long long before = peak_memory();
+    for (const Hostile_Picture& picture : pictures) {
         SCOPED_TRACE(picture.what);
         const std::unique_ptr<wxImage> image = thumbnail_image_from_body(picture.body);
         EXPECT_EQ(image != nullptr, picture.decoded);
     }
+    EXPECT_LT(peak_memory() - before, 100LL * 1024 * 1024);
 }
