@@ -3,13 +3,13 @@
 #include "panes/video_list/thumbnail_header.h"
 #include "panes/video_list/thumbnail_png.h"
 #include "player/decode/silence_ffmpeg.h"
-#include "player/video/rgb_scaler.h"
 
 #include <cstring>
 #include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -22,6 +22,9 @@ struct Packet_Freer {
 };
 struct Frame_Freer {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct Scaler_Freer {
+    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
 
 AVCodecID codec_for(Picture_Format format)
@@ -73,6 +76,34 @@ std::unique_ptr<AVFrame, Frame_Freer> first_picture(AVCodecContext* codec, const
     return frame;
 }
 
+// The picture in packed RGB. The conversion writes its rows in blocks that
+// may pass a row's end, so it writes into a frame of FFmpeg's own, whose
+// rows and end are padded for that, and the rows are copied from there.
+bool convert_to_rgb(const AVFrame* decoded, Rgb_Picture& picture)
+{
+    std::unique_ptr<SwsContext, Scaler_Freer> scaler(
+        sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
+                       decoded->width, decoded->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
+                       nullptr));
+    std::unique_ptr<AVFrame, Frame_Freer> rgb(av_frame_alloc());
+    if (!scaler || !rgb)
+        return false;
+    rgb->format = AV_PIX_FMT_RGB24;
+    rgb->width = decoded->width;
+    rgb->height = decoded->height;
+    if (av_frame_get_buffer(rgb.get(), 0) < 0 ||
+        sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, decoded->height, rgb->data,
+                  rgb->linesize) != decoded->height)
+        return false;
+    const size_t row = static_cast<size_t>(decoded->width) * 3;
+    picture.width = decoded->width;
+    picture.height = decoded->height;
+    picture.rgb.resize(row * static_cast<size_t>(decoded->height));
+    for (int y = 0; y < decoded->height; ++y)
+        std::memcpy(&picture.rgb[row * static_cast<size_t>(y)], rgb->data[0] + static_cast<ptrdiff_t>(y) * rgb->linesize[0], row);
+    return true;
+}
+
 } // namespace
 
 bool decode_thumbnail(const std::string& body, Rgb_Picture& picture)
@@ -92,9 +123,5 @@ bool decode_thumbnail(const std::string& body, Rgb_Picture& picture)
         frame->width > static_cast<int>(THUMBNAIL_SIDE_MAX) ||
         frame->height > static_cast<int>(THUMBNAIL_SIDE_MAX))
         return false;
-    picture.width = frame->width;
-    picture.height = frame->height;
-    picture.rgb.assign(static_cast<size_t>(frame->width) * 3 * static_cast<size_t>(frame->height), 0);
-    Rgb_Scaler scaler;
-    return scaler.scale(frame.get(), picture.rgb.data(), frame->width, frame->height);
+    return convert_to_rgb(frame.get(), picture);
 }

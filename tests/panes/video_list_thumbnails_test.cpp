@@ -264,7 +264,7 @@ std::vector<std::string> serve_hostile_pictures(Stand_In_Service& service, int c
     std::vector<Hostile_Picture> pictures = hostile_pictures();
     // The costliest a thumbnail may be: 1024 x 1024, progressive, at the
     // scan bound.
-    pictures.push_back({"progressive JPEG at the scan bound", jpeg_of_scans(100), false});
+    pictures.push_back({"progressive JPEG at the scan bound", jpeg_of_scans(100), true});
     std::vector<std::string> urls;
     for (int copy = 0; copy < copies; ++copy)
         for (size_t i = 0; i < pictures.size(); ++i) {
