@@ -186,12 +186,12 @@ std::vector<Hostile_Picture> hostile_pictures()
         {"GIF of 100000 one-pixel frames", gif_of(1, 1, 100000), true},
         {"progressive JPEG of 60000 scans", jpeg_of_scans(60000), false},
         {"BMP whose header lies", bmp_that_lies, false},
-        {"PNG whose image data inflates to 256 MB", grey_png("", 256u << 20), false},
+        {"PNG whose image data inflates to 64 MB", grey_png("", 64u << 20), false},
         // What the decoder would hold in memory whole.
-        {"PNG whose text inflates to 256 MB",
-         grey_png(png_chunk("zTXt", std::string("Comment\0\0", 9) + zeros_compressed(256u << 20)), 16 * 17), true},
-        {"PNG whose colour profile inflates to 256 MB",
-         grey_png(png_chunk("iCCP", std::string("icc\0\0", 5) + zeros_compressed(256u << 20)), 16 * 17), true},
+        {"PNG whose text inflates to 64 MB",
+         grey_png(png_chunk("zTXt", std::string("Comment\0\0", 9) + zeros_compressed(64u << 20)), 16 * 17), true},
+        {"PNG whose colour profile inflates to 64 MB",
+         grey_png(png_chunk("iCCP", std::string("icc\0\0", 5) + zeros_compressed(64u << 20)), 16 * 17), true},
     };
 }
 

@@ -294,7 +294,7 @@ TEST_F(Thumbnails, HostilePicturesShowNothingOrTheirFirstPictureBesideARealOne)
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
 
-TEST_F(Thumbnails, APageOfHostilePicturesClosesWithinASecond)
+TEST_F(Thumbnails, APageOfHostilePicturesGivesWayToANewListAndClosesWithinASecond)
 {
     const std::vector<std::string> urls = serve_hostile_pictures(service, 7);
     show(urls);
@@ -307,7 +307,11 @@ TEST_F(Thumbnails, APageOfHostilePicturesClosesWithinASecond)
                    THUMBNAIL_LOADER_COUNT;
         },
         std::chrono::seconds(30)));
-    const auto started = std::chrono::steady_clock::now();
+    // A new search, then closing the list: neither waits for a picture.
+    auto started = std::chrono::steady_clock::now();
+    show({picture(ids[0], 1)});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    started = std::chrono::steady_clock::now();
     canvas->Destroy();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
