@@ -4,6 +4,7 @@
 #include "panes/video_list/thumbnail_png.h"
 #include "player/decode/silence_ffmpeg.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -100,7 +101,8 @@ bool convert_to_rgb(const AVFrame* decoded, Rgb_Picture& picture)
     picture.height = decoded->height;
     picture.rgb.resize(row * static_cast<size_t>(decoded->height));
     for (int y = 0; y < decoded->height; ++y)
-        std::memcpy(&picture.rgb[row * static_cast<size_t>(y)], rgb->data[0] + static_cast<ptrdiff_t>(y) * rgb->linesize[0], row);
+        std::memcpy(&picture.rgb[row * static_cast<size_t>(y)],
+                    rgb->data[0] + static_cast<std::ptrdiff_t>(y) * rgb->linesize[0], row);
     return true;
 }
 
