@@ -10,6 +10,7 @@
 #include "core/os/paths.h"
 #include "core/os/process_arguments.h"
 #include "core/registry/core.h"
+#include "player/decode/silence_ffmpeg.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -30,6 +31,8 @@ bool Corvid_App::OnInit()
     set_application_path(application_path);
 
     init_environment();
+    // Thumbnails are decoded long before the first play silences FFmpeg.
+    silence_ffmpeg();
     install_directory = install_dir.c_str();
 
     if (find_running_instance()) {

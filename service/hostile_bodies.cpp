@@ -45,10 +45,28 @@ void Hostile_Bodies::serve_endless_feed(const std::string& path_prefix)
     endless_feed_prefixes.push_back(path_prefix);
 }
 
+void Hostile_Bodies::serve_body(const std::string& path, const std::string& body,
+                                const std::string& content_type)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    bodies[path] = {body, content_type};
+}
+
 void Hostile_Bodies::clear()
 {
     std::lock_guard<std::mutex> lock(mutex);
     endless_feed_prefixes.clear();
+    bodies.clear();
+}
+
+bool Hostile_Bodies::body_for(const std::string& path, Body& body) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = bodies.find(path);
+    if (found == bodies.end())
+        return false;
+    body = found->second;
+    return true;
 }
 
 bool Hostile_Bodies::endless_feed_for(const std::string& path) const
@@ -69,7 +87,10 @@ std::string Hostile_Bodies::hls_playlist(const std::string& host)
 bool Hostile_Bodies::answer(const Catalogue& catalogue, const Service_Request& request,
                             httplib::Response& response, Stop_Signal& stop) const
 {
-    if (request.path == "/test/huge.png") {
+    Body body;
+    if (body_for(request.path, body)) {
+        response.set_content(body.bytes, body.content_type);
+    } else if (request.path == "/test/huge.png") {
         response.set_content(huge_png(), "image/png");
     } else if (request.path == "/test/playlist.flv") {
         response.set_content(hls_playlist(request.host), "video/x-flv");

@@ -6,13 +6,15 @@
 //   segment, "/test/segment.ts", sends nothing until the service stops;
 // - feed paths under a prefix given to serve_endless_feed: one feed
 //   document that never ends, its entries repeated until the client hangs
-//   up or the service stops.
+//   up or the service stops;
+// - a path given to serve_body: the bytes given, as they are.
 
 #include "service/catalogue.h"
 #include "service/service_message.h"
 #include "service/stop_signal.h"
 
 #include <httplib.h>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 class Hostile_Bodies {
 public:
     void serve_endless_feed(const std::string& path_prefix);
+    void serve_body(const std::string& path, const std::string& body, const std::string& content_type);
     void clear();
 
     // Answers the addresses above; false, `response` untouched, for any
@@ -31,8 +34,15 @@ public:
     static std::string hls_playlist(const std::string& host);
 
 private:
+    struct Body {
+        std::string bytes;
+        std::string content_type;
+    };
+
     bool endless_feed_for(const std::string& path) const;
+    bool body_for(const std::string& path, Body& body) const;
 
     mutable std::mutex mutex;
     std::vector<std::string> endless_feed_prefixes;
+    std::map<std::string, Body> bodies; // by path
 };

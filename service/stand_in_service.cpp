@@ -272,6 +272,12 @@ void Stand_In_Service::serve_endless_feed(const std::string& path_prefix)
     impl->hostile.serve_endless_feed(path_prefix);
 }
 
+void Stand_In_Service::serve_body(const std::string& path, const std::string& body,
+                                  const std::string& content_type)
+{
+    impl->hostile.serve_body(path, body, content_type);
+}
+
 std::string Stand_In_Service::hls_playlist(const std::string& host)
 {
     return Hostile_Bodies::hls_playlist(host);

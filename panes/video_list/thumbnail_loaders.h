@@ -44,8 +44,9 @@ public:
     // Queues `url` for the current list unless it is queued, being fetched
     // or was fetched already.
     void request(const std::string& url);
-    // Aborts the running transfers and joins the threads; requests are
-    // ignored afterwards.
+    // Aborts the running transfers and joins the threads, which finish at
+    // most a delivery under way (a thumbnail's decode is bounded in its
+    // work: thumbnail_header.h); requests are ignored afterwards.
     void stop();
 
 private:

@@ -6,9 +6,8 @@
 #include <string>
 #include <wx/image.h>
 
-// The picture `body` holds, decoded only when its header shows a format
-// the image handlers read and a size a thumbnail can have (see
-// thumbnail_header.h); null otherwise, and for a body that does not decode.
-// Never logs or shows a message. The image is the caller's alone: hand it
-// to the GUI thread whole, never a copy that shares its data.
+// The picture `body` holds, decoded by thumbnail_decoder.h (never by the
+// toolkit's image handlers); null for a body it refuses. The image is the
+// caller's alone: hand it to the GUI thread whole, never a copy that shares
+// its data.
 std::unique_ptr<wxImage> thumbnail_image_from_body(const std::string& body);

@@ -3,6 +3,7 @@
 #include "client/youtube_client.h"
 #include "core/url/address_scheme.h"
 #include "player/audio/audio_library.h"
+#include "player/decode/silence_ffmpeg.h"
 #include "player/stream/stream_input.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ int first_stream_of_type(const AVFormatContext* format, AVMediaType type)
         if (format->streams[index]->codecpar->codec_type == type)
             return static_cast<int>(index);
     return -1;
-}
-
-// FFmpeg's messages are silenced once, before any demux thread runs.
-void silence_ffmpeg()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 int whole_seconds(std::int64_t microseconds)

@@ -1,98 +1,23 @@
-#include "panes/video_list/thumbnail_header.h"
+#include "thumbnails/thumbnail_header.h"
 #include "panes/video_list/thumbnail_picture.h"
 #include "service/oversized_png.h"
+#include "tests/panes/thumbnail_fixtures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <wx/mstream.h>
 
 namespace {
-
-// A small picture of `type` as its handler writes it.
-std::string encoded(wxBitmapType type, int width, int height)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), 200, 40, 40);
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type));
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(&bytes[0], bytes.size());
-    return bytes;
-}
-
-void put_be16(std::string& bytes, size_t offset, unsigned value)
-{
-    bytes[offset] = static_cast<char>(value >> 8);
-    bytes[offset + 1] = static_cast<char>(value & 0xFF);
-}
-
-void put_le16(std::string& bytes, size_t offset, unsigned value)
-{
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
 
 // The JPEG's frame header, patched to announce `width` × `height`.
 std::string jpeg_announcing(unsigned width, unsigned height)
 {
-    std::string jpeg = encoded(wxBITMAP_TYPE_JPEG, 120, 90);
+    std::string jpeg = encoded_picture(wxBITMAP_TYPE_JPEG, 120, 90);
     const size_t frame = jpeg.find("\xFF\xC0");
     EXPECT_NE(frame, std::string::npos);
     put_be16(jpeg, frame + 5, height);
     put_be16(jpeg, frame + 7, width);
     return jpeg;
 }
-
-void append_le16(std::string& bytes, unsigned value)
-{
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>(value >> 8);
-}
-
-// A GIF of `frames` black frames of `width` × `height`, two colours. Its
-// image data repeats "clear, pixel 0", so codes stay three bits wide.
-std::string gif_of(unsigned width, unsigned height, int frames)
-{
-    std::string gif = "GIF89a";
-    append_le16(gif, width);
-    append_le16(gif, height);
-    gif += std::string("\x80\x00\x00", 3);                    // two-colour table follows
-    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
-    std::string data;
-    unsigned long bits = 0;
-    int bit_count = 0;
-    auto put_code = [&](unsigned code) {
-        bits |= static_cast<unsigned long>(code) << bit_count;
-        for (bit_count += 3; bit_count >= 8; bit_count -= 8, bits >>= 8)
-            data += static_cast<char>(bits & 0xFF);
-    };
-    for (unsigned long pixel = 0; pixel < static_cast<unsigned long>(width) * height; ++pixel) {
-        put_code(4); // clear
-        put_code(0);
-    }
-    put_code(5); // end
-    if (bit_count > 0)
-        data += static_cast<char>(bits & 0xFF);
-    for (int frame = 0; frame < frames; ++frame) {
-        gif += ',';
-        append_le16(gif, 0);
-        append_le16(gif, 0);
-        append_le16(gif, width);
-        append_le16(gif, height);
-        gif += '\0';
-        gif += '\x02'; // LZW minimum code size
-        for (size_t pos = 0; pos < data.size(); pos += 255) {
-            const size_t length = std::min<size_t>(255, data.size() - pos);
-            gif += static_cast<char>(length);
-            gif += data.substr(pos, length);
-        }
-        gif += '\0';
-    }
-    gif += ';';
-    return gif;
-}
-
-constexpr size_t GIF_FIRST_FRAME = 13 + 6;
 
 // The GIF with its first frame announcing `width` × `height`.
 std::string gif_frame_announcing(unsigned width, unsigned height)
@@ -106,7 +31,7 @@ std::string gif_frame_announcing(unsigned width, unsigned height)
 
 std::string bmp_announcing(unsigned width, unsigned height)
 {
-    std::string bmp = encoded(wxBITMAP_TYPE_BMP, 120, 90);
+    std::string bmp = encoded_picture(wxBITMAP_TYPE_BMP, 120, 90);
     put_le16(bmp, 18, width);
     put_le16(bmp, 22, height);
     return bmp;
@@ -123,12 +48,12 @@ TEST(Thumbnail_Picture, HeadersGiveFormatAndSizeBeforeAnyDecoding)
         std::uint32_t width, height;
         bool decoded; // within the bounds, and a picture
     };
-    const std::string png = encoded(wxBITMAP_TYPE_PNG, 320, 240);
+    const std::string png = encoded_picture(wxBITMAP_TYPE_PNG, 320, 240);
     const Case cases[] = {
         {"PNG", png, Picture_Format::PNG, 320, 240, true},
-        {"JPEG", encoded(wxBITMAP_TYPE_JPEG, 120, 90), Picture_Format::JPEG, 120, 90, true},
+        {"JPEG", encoded_picture(wxBITMAP_TYPE_JPEG, 120, 90), Picture_Format::JPEG, 120, 90, true},
         {"GIF", gif_of(120, 90, 1), Picture_Format::GIF, 120, 90, true},
-        {"BMP", encoded(wxBITMAP_TYPE_BMP, 120, 90), Picture_Format::BMP, 120, 90, true},
+        {"BMP", encoded_picture(wxBITMAP_TYPE_BMP, 120, 90), Picture_Format::BMP, 120, 90, true},
         {"PNG at the bound", oversized_png(1024, 1024), Picture_Format::PNG, 1024, 1024, true},
         {"PNG one pixel wider", oversized_png(1025, 16), Picture_Format::PNG, 1025, 16, false},
         {"PNG of 20000 x 20000", oversized_png(20000, 20000), Picture_Format::PNG, 20000, 20000, false},
@@ -164,4 +89,58 @@ TEST(Thumbnail_Picture, EveryFrameOfAGifCounts)
     EXPECT_EQ(many.pixels, 6u * 1000 * 1000);
     EXPECT_FALSE(thumbnail_header_acceptable(many));
     EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(gif_of(1000, 1000, 4))));
+}
+
+TEST(Thumbnail_Picture, AJpegIsRefusedForScansNoEncoderWrites)
+{
+    // A sequential picture's scans, repeated: each one more pass.
+    const std::string sequential = encoded_picture(wxBITMAP_TYPE_JPEG, 120, 90);
+    const size_t scan = sequential.find("\xFF\xDA");
+    const size_t end = sequential.rfind("\xFF\xD9");
+    ASSERT_NE(scan, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    auto sequential_of_scans = [&](int scans) {
+        std::string jpeg = sequential.substr(0, scan);
+        for (int i = 0; i < scans; ++i)
+            jpeg += sequential.substr(scan, end - scan);
+        return jpeg + "\xFF\xD9";
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+        std::uint32_t scans;
+        bool acceptable;
+    };
+    const Case cases[] = {
+        {"sequential", sequential, 1, true},
+        {"sequential of 4 scans", sequential_of_scans(4), 4, true},
+        {"sequential of 5 scans", sequential_of_scans(5), 5, false},
+        {"progressive of 100 scans", jpeg_of_scans(100), 100, true},
+        {"progressive of 101 scans", jpeg_of_scans(101), 101, false},
+        {"progressive of 60000 scans", jpeg_of_scans(60000), 60000, false},
+        {"cut in its third scan", jpeg_of_scans(3).substr(0, jpeg_of_scans(3).size() - 5), 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture_Header header = read_picture_header(c.body);
+        EXPECT_EQ(header.format, Picture_Format::JPEG);
+        EXPECT_EQ(header.scans, c.scans);
+        EXPECT_EQ(thumbnail_header_acceptable(header), c.acceptable);
+    }
+    EXPECT_TRUE(thumbnail_image_from_body(sequential_of_scans(4)));
+    EXPECT_FALSE(thumbnail_image_from_body(sequential_of_scans(5)));
+}
+
+TEST(Thumbnail_Picture, HostilePicturesAreDecodedOrRefusedWithoutFault)
+{
+    // Each crashed, hung or swelled a decoder. Now each comes back, with
+    // its first picture or none, and none swells the process.
+    const std::vector<Hostile_Picture> pictures = hostile_pictures();
+    const long long before = peak_memory();
+    for (const Hostile_Picture& picture : pictures) {
+        SCOPED_TRACE(picture.what);
+        const std::unique_ptr<wxImage> image = thumbnail_image_from_body(picture.body);
+        EXPECT_EQ(image != nullptr, picture.decoded);
+    }
+    EXPECT_LT(peak_memory() - before, 100LL * 1024 * 1024);
 }

@@ -1,13 +1,14 @@
 #include "client/video_entry.h"
 #include "panes/video_list/video_list_canvas.h"
 #include "service/stand_in_service.h"
+#include "tests/panes/thumbnail_fixtures.h"
 #include "tests/support/gui_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <sys/resource.h>
 #include <string>
 #include <vector>
 #include <wx/dcmemory.h>
@@ -234,18 +235,6 @@ TEST_F(Thumbnails, FiveAtATimeAndAStalledServerDoesNotHoldTheWindow)
     EXPECT_EQ(service.requests().size(), 5u);
 }
 
-namespace {
-
-// The most memory the process has held so far, in bytes.
-long long peak_memory()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
-}
-
-} // namespace
-
 // A few kilobytes that announce 20000 x 20000 pixels: refused from their
 // header, so they cost neither memory nor time, however many arrive.
 TEST_F(Thumbnails, APictureThatAnnouncesTooManyPixelsShowsNothingAndCostsNoMemory)
@@ -264,4 +253,65 @@ TEST_F(Thumbnails, APictureThatAnnouncesTooManyPixelsShowsNothingAndCostsNoMemor
     EXPECT_TRUE(canvas->thumbnail_of(good));
     EXPECT_LT(peak_memory() - before, 100LL * 1024 * 1024);
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+namespace {
+
+// Serves each hostile picture at an address of its own, `copies` times
+// over; the addresses in the order served.
+std::vector<std::string> serve_hostile_pictures(Stand_In_Service& service, int copies)
+{
+    std::vector<Hostile_Picture> pictures = hostile_pictures();
+    // The costliest a thumbnail may be: 1024 x 1024, progressive, at the
+    // scan bound.
+    pictures.push_back({"progressive JPEG at the scan bound", jpeg_of_scans(100), true});
+    std::vector<std::string> urls;
+    for (int copy = 0; copy < copies; ++copy)
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const std::string path = "/test/hostile/" + std::to_string(copy) + "/" + std::to_string(i);
+            service.serve_body(path, pictures[i].body, "image/gif");
+            urls.push_back("http://" + service.host() + path);
+        }
+    return urls;
+}
+
+} // namespace
+
+TEST_F(Thumbnails, HostilePicturesShowNothingOrTheirFirstPictureBesideARealOne)
+{
+    std::vector<std::string> urls = serve_hostile_pictures(service, 1);
+    const std::string good = picture(ids[3], 1);
+    urls.push_back(good);
+    show(urls);
+    paint_all();
+    ASSERT_TRUE(wait_settled(urls));
+    const std::vector<Hostile_Picture> pictures = hostile_pictures();
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(canvas->thumbnail_of(urls[i]) != nullptr, pictures[i].decoded) << pictures[i].what;
+    const wxBitmap* real = canvas->thumbnail_of(good);
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->GetSize(), wxSize(120, 90));
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+TEST_F(Thumbnails, APageOfHostilePicturesGivesWayToANewListAndClosesWithinASecond)
+{
+    const std::vector<std::string> urls = serve_hostile_pictures(service, 7);
+    show(urls);
+    paint_all();
+    // Pictures are being decoded: some have come, the loaders have more.
+    ASSERT_TRUE(pump_until(
+        [&] {
+            return std::count_if(urls.begin(), urls.end(),
+                                 [&](const std::string& url) { return canvas->thumbnail_settled(url); }) >=
+                   THUMBNAIL_LOADER_COUNT;
+        },
+        std::chrono::seconds(30)));
+    // A new search, then closing the list: neither waits for a picture.
+    auto started = std::chrono::steady_clock::now();
+    show({picture(ids[0], 1)});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    started = std::chrono::steady_clock::now();
+    canvas->Destroy();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }

@@ -1,4 +1,4 @@
-#include "panes/video_list/thumbnail_header.h"
+#include "thumbnails/thumbnail_header.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,34 +47,67 @@ bool is_start_of_frame(unsigned marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// The first byte after the entropy-coded data that starts at `pos`: there
+// a 0xFF is followed by a stuffed zero or a restart marker, until the next
+// marker.
+size_t end_of_scan_data(const Bytes& bytes, size_t pos)
+{
+    while (bytes.has(pos, 2)) {
+        if (bytes.at(pos) != 0xFF) {
+            ++pos;
+            continue;
+        }
+        const unsigned next = bytes.at(pos + 1);
+        if (next != 0x00 && next != 0xFF && (next < 0xD0 || next > 0xD7))
+            return pos;
+        pos += next == 0xFF ? 1 : 2;
+    }
+    return pos;
+}
+
 Picture_Header jpeg_header(const Bytes& bytes)
 {
-    // Marker segments after the SOI, up to the first frame header; the
-    // image data (SOS) before one means there is none to trust.
+    // Marker segments after the SOI up to the EOI: the one frame header,
+    // and every scan after it. The image data (SOS) before a frame header,
+    // or a second frame header, means there is nothing to trust. The scans
+    // are counted to the end of what came, a picture cut short included.
+    Picture_Header header;
     size_t pos = 2;
-    for (;;) {
-        while (bytes.has(pos, 1) && bytes.at(pos) == 0xFF && bytes.has(pos + 1, 1) && bytes.at(pos + 1) == 0xFF)
+    while (bytes.has(pos, 2)) {
+        while (bytes.has(pos, 2) && bytes.at(pos) == 0xFF && bytes.at(pos + 1) == 0xFF)
             ++pos; // fill bytes
-        if (!bytes.has(pos, 4) || bytes.at(pos) != 0xFF)
-            return Picture_Header();
+        if (!bytes.has(pos, 2) || bytes.at(pos) != 0xFF)
+            break;
         const unsigned marker = bytes.at(pos + 1);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             pos += 2; // no length
             continue;
         }
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
-            return Picture_Header();
+        if (marker == 0xD8 || marker == 0xD9 || !bytes.has(pos, 4))
+            break;
         const std::uint32_t length = bytes.be16(pos + 2);
         if (length < 2)
-            return Picture_Header();
+            break;
+        const bool has_frame = header.format != Picture_Format::UNKNOWN;
         if (is_start_of_frame(marker)) {
             // Length, precision, height, width.
-            if (length < 7 || !bytes.has(pos + 2, 7))
+            if (has_frame || length < 7 || !bytes.has(pos + 2, 7))
                 return Picture_Header();
-            return sized(Picture_Format::JPEG, bytes.be16(pos + 7), bytes.be16(pos + 5));
+            header = sized(Picture_Format::JPEG, bytes.be16(pos + 7), bytes.be16(pos + 5));
+            if (header.format == Picture_Format::UNKNOWN)
+                return header;
+            // SOF2, SOF6, SOF10 and SOF14.
+            header.progressive = (marker & 0x03) == 0x02;
+        } else if (marker == 0xDA) {
+            if (!has_frame)
+                return Picture_Header();
+            ++header.scans;
+            pos = end_of_scan_data(bytes, pos + 2 + length);
+            continue;
         }
         pos += 2 + length;
     }
+    return header;
 }
 
 // Skips a chain of GIF data sub-blocks from `pos`; false when it is cut.
@@ -97,8 +130,9 @@ size_t colour_table_size(unsigned flags)
 
 Picture_Header gif_header(const Bytes& bytes)
 {
-    // A decoder reads every frame: each one counts. The screen, too, for
-    // what a frame is drawn into.
+    // Every frame counts, though only the first is decoded: a thumbnail is
+    // no animation of large pictures. The screen, too, for what a frame is
+    // drawn into.
     if (!bytes.has(0, 13))
         return Picture_Header();
     Picture_Header header = sized(Picture_Format::GIF, bytes.le16(6), bytes.le16(8));
@@ -174,5 +208,6 @@ Picture_Header read_picture_header(const std::string& body)
 bool thumbnail_header_acceptable(const Picture_Header& header)
 {
     return header.format != Picture_Format::UNKNOWN && header.width <= THUMBNAIL_SIDE_MAX &&
-           header.height <= THUMBNAIL_SIDE_MAX && header.pixels <= THUMBNAIL_PIXELS_MAX;
+           header.height <= THUMBNAIL_SIDE_MAX && header.pixels <= THUMBNAIL_PIXELS_MAX &&
+           header.scans <= (header.progressive ? THUMBNAIL_PROGRESSIVE_SCANS_MAX : THUMBNAIL_SEQUENTIAL_SCANS_MAX);
 }
