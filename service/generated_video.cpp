@@ -42,6 +42,11 @@ bool Generated_Videos::answer(const Catalogue& catalogue, const Service_Request&
         size = found->second;
     }
     response.status = 200;
+    if (size == 0) {
+        // A provider of no length would be asked for an unbounded body.
+        response.set_content(std::string(), "video/x-flv");
+        return true;
+    }
     response.set_content_provider(
         size, "video/x-flv", [&stop](size_t offset, size_t length, httplib::DataSink& sink) {
             if (stop.wait_for(std::chrono::milliseconds(0)))
