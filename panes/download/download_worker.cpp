@@ -9,6 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr size_t WRITE_BUFFER_SIZE = 256 * 1024;
+
+} // namespace
+
 Download_Worker::Download_Worker(Download_Item* item)
     : item(item), length(item->video_filesize.load())
 {
@@ -90,6 +96,10 @@ void Download_Worker::run()
             item->state = DOWNLOAD_STOPPED;
             return;
         }
+        // libcurl hands the body over in pieces of 16 KiB; the file takes
+        // them in large aligned writes, far fewer calls for the same bytes.
+        write_buffer.reset(new char[WRITE_BUFFER_SIZE]);
+        setvbuf(file, write_buffer.get(), _IOFBF, WRITE_BUFFER_SIZE);
         downloading = true;
         done_cond.notify_all();
     }
@@ -103,9 +113,13 @@ void Download_Worker::run()
         if (!stop_requested && client.get_video_url(item->video_url, stream_url))
             complete = transfer(stream_url);
     }
-    // The last buffered block is written by the close, which can fail too.
-    const bool closed = fclose(file) == 0;
+    // The last buffered blocks are written here, which can fail too.
+    const bool flushed = fflush(file) == 0;
+    if (!flushed)
+        count_bytes_on_disk();
+    const bool closed = fclose(file) == 0 && flushed;
     file = nullptr;
+    write_buffer.reset();
     item->state = complete && closed ? DOWNLOAD_COMPLETED : DOWNLOAD_STOPPED;
 }
 
@@ -149,13 +163,30 @@ bool Download_Worker::begin_file(CURL* curl)
     }
     // Nothing was written yet: the file is still as this run found it.
     written = 0;
+    // A file truncated to nothing makes its close wait for the disk on
+    // some file systems (ext4 takes it for a rewrite in place), so a new,
+    // empty file is left alone.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size == 0)
+        return true;
     return ftruncate(fileno(file), 0) == 0;
 }
 
 bool Download_Worker::write_block(const char* block, size_t size)
 {
-    if (fwrite(block, 1, size, file) != size)
+    if (fwrite(block, 1, size, file) != size) {
+        count_bytes_on_disk();
         return false;
+    }
     written += static_cast<int64_t>(size);
     return true;
+}
+
+void Download_Worker::count_bytes_on_disk()
+{
+    // Blocks counted as they entered the write buffer did not all reach the
+    // file when a write failed.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0)
+        written = status.st_size;
 }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <curl/curl.h>
 #include <mutex>
 #include <string>
@@ -56,6 +57,8 @@ private:
     // file. False when the file cannot be emptied.
     bool begin_file(CURL* curl);
     bool write_block(const char* block, size_t size);
+    // After a failed write: `written` becomes what the file holds.
+    void count_bytes_on_disk();
 
     Download_Item* const item;
 
@@ -74,6 +77,7 @@ private:
 
     // Used by the worker thread alone.
     FILE* file = nullptr;
+    std::unique_ptr<char[]> write_buffer; // the file's, while it is open
     Wakeable_Transfer transfer_run; // woken by a stop
 
     std::thread thread; // last: starts once everything above is ready
