@@ -192,6 +192,9 @@ bool Stand_In_Service::Impl::start(const std::string& listen_address, int listen
     // An idle kept-alive connection holds a worker until this runs out, and
     // stop() waits for the workers.
     listener_server.set_keep_alive_timeout(1);
+    // Headers and body leave in separate writes: without this the body
+    // waits for the client's delayed acknowledgement, 40 ms an answer.
+    listener_server.set_tcp_nodelay(true);
     // The library's default adds SO_REUSEPORT, with which a second service
     // could share a port that is taken.
     listener_server.set_socket_options([](socket_t socket) {

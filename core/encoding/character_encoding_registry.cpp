@@ -8,14 +8,6 @@
 #include "core/encoding/detected_encoding_name.h"
 #include "core/encoding/double_byte_encoding.h"
 
-#include <cstring>
-
-namespace {
-
-constexpr int FIRST_LINE_CAPACITY = 16;
-
-} // namespace
-
 Character_Encoding_Registry::Character_Encoding_Registry()
 {
     encodings.emplace_back(new Character_Encoding_ASCII);
@@ -32,8 +24,6 @@ Character_Encoding_Registry::Character_Encoding_Registry()
     encodings.emplace_back(new Character_Encoding_UTF8);
     encodings.emplace_back(new Character_Encoding_UTF16LE);
     encodings.emplace_back(new Character_Encoding_UTF16BE);
-    line_capacity = FIRST_LINE_CAPACITY;
-    line.reset(new char[line_capacity]);
 }
 
 Character_Encoding* Character_Encoding_Registry::find(const char* name) const
@@ -53,9 +43,9 @@ void Character_Encoding_Registry::get_names(std::vector<std::string>& out) const
 
 void Character_Encoding_Registry::feed_line()
 {
-    if (line_length > 0)
-        detector.feed(line.get(), static_cast<unsigned>(line_length));
-    line_length = 0;
+    if (!line.empty())
+        detector.feed(line.data(), line.size());
+    line.clear();
 }
 
 Character_Encoding* Character_Encoding_Registry::detect(unsigned char byte, bool last)
@@ -69,13 +59,7 @@ Character_Encoding* Character_Encoding_Registry::detect(unsigned char byte, bool
     if (text_length < sizeof text_start)
         text_start[text_length] = byte;
     ++text_length;
-    if (line_length >= line_capacity) {
-        std::unique_ptr<char[]> longer(new char[line_capacity * 2]);
-        std::memcpy(longer.get(), line.get(), line_length);
-        line = std::move(longer);
-        line_capacity *= 2;
-    }
-    line[line_length++] = static_cast<char>(byte);
+    line.push_back(static_cast<char>(byte));
     if (byte == '\n' || byte == '\r')
         feed_line();
     return nullptr;

@@ -38,10 +38,9 @@ private:
     std::vector<std::unique_ptr<Character_Encoding>> encodings;
     Charset_Detector detector;
     // The detector is fed a line at a time, its end-of-line bytes included
-    // (no byte is left out: UTF-16 text holds 0x0A and 0x0D bytes too).
-    std::unique_ptr<char[]> line;
-    int line_capacity = 0;
-    int line_length = 0;
+    // (no byte is left out: UTF-16 text holds 0x0A and 0x0D bytes too),
+    // however long the line.
+    std::string line;
     // The text's first bytes, for UTF-16's byte-order mark.
     unsigned char text_start[2] = {0, 0};
     size_t text_length = 0;

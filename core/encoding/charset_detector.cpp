@@ -8,7 +8,7 @@ Charset_Detector::~Charset_Detector()
         uchardet_delete(detector);
 }
 
-int Charset_Detector::feed(const char* data, unsigned length)
+int Charset_Detector::feed(const char* data, size_t length)
 {
     if (detector && length)
         uchardet_handle_data(detector, data, length);

@@ -4,6 +4,7 @@
 // "UTF-16", ...; empty when it has no answer) and makes the detector ready
 // for the next text.
 
+#include <cstddef>
 #include <string>
 #include <uchardet/uchardet.h>
 
@@ -16,7 +17,7 @@ public:
 
     // Always 1: a block the detector cannot use only makes its answer
     // vaguer.
-    int feed(const char* data, unsigned length);
+    int feed(const char* data, size_t length);
     std::string finish();
 
 private:

@@ -1,10 +1,19 @@
 #include "stores/download/download_worker.h"
 
+#include "client/curl_body_writer.h"
 #include "client/curl_transfer.h"
 #include "client/youtube_client.h"
 #include "core/os/files.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t WRITE_BUFFER_SIZE = 256 * 1024;
+
+} // namespace
 
 Download_Worker::Download_Worker(Download_Item* item)
     : item(item), length(item->video_filesize.load())
@@ -77,10 +86,9 @@ void Download_Worker::stop()
 
 void Download_Worker::run()
 {
-    written = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        file = utf8_fopen(item->video_filepath.c_str(), "w+b");
+        file = open_keeping_content(item->video_filepath);
         if (!file) {
             printf("no fp(%s)\n", item->video_filepath.c_str());
             fflush(nullptr);
@@ -88,6 +96,10 @@ void Download_Worker::run()
             item->state = DOWNLOAD_STOPPED;
             return;
         }
+        // libcurl hands the body over in pieces of 16 KiB; the file takes
+        // them in large aligned writes, far fewer calls for the same bytes.
+        write_buffer.reset(new char[WRITE_BUFFER_SIZE]);
+        setvbuf(file, write_buffer.get(), _IOFBF, WRITE_BUFFER_SIZE);
         downloading = true;
         done_cond.notify_all();
     }
@@ -101,10 +113,22 @@ void Download_Worker::run()
         if (!stop_requested && client.get_video_url(item->video_url, stream_url))
             complete = transfer(stream_url);
     }
-    // The last buffered block is written by the close, which can fail too.
-    const bool closed = fclose(file) == 0;
+    // The last buffered blocks are written here, which can fail too.
+    const bool flushed = fflush(file) == 0;
+    if (!flushed)
+        count_bytes_on_disk();
+    const bool closed = fclose(file) == 0 && flushed;
     file = nullptr;
+    write_buffer.reset();
     item->state = complete && closed ? DOWNLOAD_COMPLETED : DOWNLOAD_STOPPED;
+}
+
+FILE* Download_Worker::open_keeping_content(const std::string& path)
+{
+    FILE* opened = utf8_fopen(path.c_str(), "r+b");
+    if (!opened && errno == ENOENT)
+        opened = utf8_fopen(path.c_str(), "wb");
+    return opened;
 }
 
 bool Download_Worker::transfer(const std::string& stream_url)
@@ -112,45 +136,57 @@ bool Download_Worker::transfer(const std::string& stream_url)
     Curl_Easy easy = open_transfer(stream_url, &stop_requested);
     if (!easy)
         return false;
-    curl = easy.get();
-    status_checked = false;
-    write_failed = false;
+    CURL* curl = easy.get();
+    Curl_Body_Writer body([this](const char* block, size_t size) { return write_block(block, size); },
+                          [this, curl] { return begin_file(curl); });
+    body.attach(curl, &stop_requested);
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_curl_write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     // Fewer, larger blocks: each costs a callback and a write.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
     const CURLcode result = transfer_run.run(curl, stop_requested);
-    const bool whole = length <= 0 || written >= length;
-    const bool complete = transfer_succeeded(curl, result) && !write_failed && whole;
-    curl = nullptr;
-    return complete;
+    bool complete = transfer_succeeded(curl, result);
+    // An empty stream hands over no block, yet the file must become it.
+    if (complete && !body.began())
+        complete = begin_file(curl);
+    return complete && (length <= 0 || written >= length);
 }
 
-size_t Download_Worker::on_curl_write(char* block, size_t size, size_t count, void* data)
+bool Download_Worker::begin_file(CURL* curl)
 {
-    auto* worker = static_cast<Download_Worker*>(data);
-    const size_t bytes = size * count;
-    if (worker->stop_requested)
-        return 0;
-    if (!worker->status_checked) {
-        // An error page is not the video: none of it reaches the file.
-        if (!answer_is_success(worker->curl))
-            return 0;
-        worker->status_checked = true;
-    }
-    if (worker->length < 0) {
+    if (length < 0) {
         // Learned once; later runs keep it.
         curl_off_t announced = -1;
-        curl_easy_getinfo(worker->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        worker->length = announced;
-        worker->item->video_filesize = announced;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        length = announced;
+        item->video_filesize = announced;
     }
-    if (fwrite(block, 1, bytes, worker->file) != bytes) {
-        worker->write_failed = true;
-        return 0; // ends the transfer
+    // Nothing was written yet: the file is still as this run found it.
+    written = 0;
+    // A file truncated to nothing makes its close wait for the disk on
+    // some file systems (ext4 takes it for a rewrite in place), so a new,
+    // empty file is left alone.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size == 0)
+        return true;
+    return ftruncate(fileno(file), 0) == 0;
+}
+
+bool Download_Worker::write_block(const char* block, size_t size)
+{
+    if (fwrite(block, 1, size, file) != size) {
+        count_bytes_on_disk();
+        return false;
     }
-    worker->written += bytes;
-    return bytes;
+    written += static_cast<int64_t>(size);
+    return true;
+}
+
+void Download_Worker::count_bytes_on_disk()
+{
+    // Blocks counted as they entered the write buffer did not all reach the
+    // file when a write failed.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0)
+        written = status.st_size;
 }

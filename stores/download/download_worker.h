@@ -1,7 +1,9 @@
 #pragma once
 // The thread that serves one download: it resolves the item's page to its
 // stream address and writes the stream into the item's file, one run per
-// start. The item outlives the worker and stays at its address.
+// start. The item outlives the worker and stays at its address. A run
+// empties the file only once the stream answers with success, so a run
+// that fails before that leaves the file as it was.
 
 #include "client/wakeable_transfer.h"
 #include "stores/download/download_item.h"
@@ -10,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <curl/curl.h>
 #include <mutex>
 #include <string>
@@ -37,16 +40,25 @@ public:
     void begin_shutdown();
 
     // Stream size (-1 when none was announced) and bytes written by the
-    // current or last run.
+    // current or last run (until a run's stream answers: by the run before,
+    // or what lay on disk).
     int64_t content_length() const { return length; }
     int64_t received() const { return written; }
 
 private:
     void thread_main();
     void run();
+    // The target opened for writing at byte 0 without emptying it; created
+    // when missing. Null when it cannot be opened.
+    static FILE* open_keeping_content(const std::string& path);
     // The transfer of one run; true when the whole stream reached the file.
     bool transfer(const std::string& stream_url);
-    static size_t on_curl_write(char* block, size_t size, size_t count, void* worker);
+    // Once the stream answers with success: learns its size and empties the
+    // file. False when the file cannot be emptied.
+    bool begin_file(CURL* curl);
+    bool write_block(const char* block, size_t size);
+    // After a failed write: `written` becomes what the file holds.
+    void count_bytes_on_disk();
 
     Download_Item* const item;
 
@@ -65,10 +77,8 @@ private:
 
     // Used by the worker thread alone.
     FILE* file = nullptr;
-    CURL* curl = nullptr;
+    std::unique_ptr<char[]> write_buffer; // the file's, while it is open
     Wakeable_Transfer transfer_run; // woken by a stop
-    bool status_checked = false;
-    bool write_failed = false;
 
     std::thread thread; // last: starts once everything above is ready
 };

@@ -2,6 +2,7 @@
 #include "core/encoding/detected_encoding_name.h"
 #include "tests/encoding/encoding_streams.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,22 @@ TEST(Charset_Detection, EachTextIsDetectedOnItsOwn)
     // The byte-order mark belonged to the text before.
     EXPECT_EQ(detect_text(registry, "plain")->get_name(), "UTF-8");
     EXPECT_EQ(detect_text(registry, japanese)->get_name(), "SJIS");
+}
+
+TEST(Charset_Detection, ALineOfMegabytesIsDetectedWhole)
+{
+    // One line of 2 MiB, no line end in it: the line buffer grows many
+    // times before the detector gets it in one piece.
+    std::string sentence = iconv_text(JAPANESE_TEXT, "SHIFT_JIS");
+    sentence.erase(std::remove_if(sentence.begin(), sentence.end(),
+                                  [](char byte) { return byte == '\n' || byte == '\r'; }),
+                   sentence.end());
+    std::string line;
+    while (line.size() < 2u * 1024 * 1024)
+        line += sentence;
+    Character_Encoding_Registry registry;
+    EXPECT_EQ(detect_text(registry, line)->get_name(), "SJIS");
+    EXPECT_EQ(detect_text(registry, "plain")->get_name(), "UTF-8"); // the long line is gone
 }
 
 TEST(Charset_Detection, HandsOutNewObjects)

@@ -133,34 +133,64 @@ TEST_F(Download_Worker_Test, AStalledServerHoldsNeitherStopNorTheDestructor)
     }
 }
 
-TEST_F(Download_Worker_Test, FailuresNeverComplete)
+TEST_F(Download_Worker_Test, ARunThatFailsBeforeTheStreamAnswersLeavesTheFileAsItWas)
 {
     struct Case {
         const char* name;
-        int status;        // the service fails "/get_video" with it; 0: no failure
-        bool unknown_page; // the page cannot be resolved
+        const char* path;     // the service's answers to paths that start with it fail
+        int status;           // with this status; 0: they redirect in a loop
+        bool unknown_page;    // the page cannot be resolved
+        bool dead_service;    // nothing listens any more
     };
     const Case cases[] = {
-        {"not found", 404, false},
-        {"server error", 500, false},
-        {"unknown video", 0, true},
+        {"page error", "/v/", 500, false, false},
+        {"page in a redirect loop", "/v/", 0, false, false},
+        {"unknown video", "", 0, true, false},
+        {"stream not found", "/get_video", 404, false, false},
+        {"stream server error", "/get_video", 500, false, false},
+        {"stream in a redirect loop", "/get_video", 0, false, false},
+        {"dead service", "", 0, false, true}, // last: the service stays down
     };
+    const std::string complete = catalogue_bytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service.clear_hooks();
         if (c.status)
-            service.fail_responses("/get_video", c.status);
-        const std::string path = dir / "failed.flv";
-        ASSERT_TRUE(write_file(path, "old content"));
-        Download_Item item = item_for(page_url(c.unknown_page ? "no-such-video" : video_id), "failed.flv");
-        Download_Worker worker(&item);
-        worker.start();
-        ASSERT_TRUE(wait_for_state(item, DOWNLOAD_STOPPED));
-        worker.stop();
-        EXPECT_EQ(read_file(path), ""); // the error page is not the video
-        EXPECT_EQ(item.video_filesize, -1);
-        EXPECT_EQ(worker.received(), 0);
+            service.fail_responses(c.path, c.status);
+        else if (*c.path)
+            service.redirect_responses(c.path, "http://" + service.host() + "/loop");
+        const std::string url = page_url(c.unknown_page ? "no-such-video" : video_id);
+        if (c.dead_service)
+            service.stop();
+
+        // A new item over an old file, and a finished one restored from the list.
+        for (const bool restored : {false, true}) {
+            SCOPED_TRACE(restored ? "restored complete" : "new");
+            const std::string before = restored ? complete : "old content";
+            const int64_t size = restored ? int64_t(complete.size()) : -1;
+            Download_Item item = item_for(url, "kept.flv", size);
+            ASSERT_TRUE(write_file(item.video_filepath, before));
+            Download_Worker worker(&item);
+            worker.start();
+            ASSERT_TRUE(wait_for_state(item, DOWNLOAD_STOPPED));
+            worker.stop();
+            EXPECT_TRUE(read_file(item.video_filepath) == before); // byte for byte
+            EXPECT_EQ(item.video_filesize, size);
+            EXPECT_EQ(worker.received(), restored ? size : 0); // what lies on disk
+        }
     }
+}
+
+TEST_F(Download_Worker_Test, AnEmptyStreamEmptiesTheFile)
+{
+    service.serve_generated_video(video_id, 0);
+    Download_Item item = item_for(page_url(video_id), "empty.flv");
+    ASSERT_TRUE(write_file(item.video_filepath, "old content"));
+    Download_Worker worker(&item);
+    worker.start();
+    ASSERT_TRUE(wait_for_state(item, DOWNLOAD_COMPLETED));
+    EXPECT_EQ(read_file(item.video_filepath), "");
+    EXPECT_EQ(item.video_filesize, 0);
 }
 
 TEST_F(Download_Worker_Test, AFailedWriteStopsTheTransfer)

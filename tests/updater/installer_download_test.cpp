@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <gtk/gtk.h>
@@ -167,6 +168,24 @@ TEST_F(Installer_Download_Test, AWholeCheckedInstallerLandsAtThePathReadyToRun)
     ASSERT_EQ(stat(path.c_str(), &record), 0);
     EXPECT_EQ(record.st_mode & 07777, 0700u);
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"corvid-setup"});
+}
+
+TEST_F(Installer_Download_Test, NamesUpToTheFileSystemsLimitAreSaved)
+{
+    const std::string bytes = installer_bytes(1000);
+    service.set_installer(bytes);
+    for (const size_t length : {250u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        start(offered(bytes), dir / name);
+        ASSERT_TRUE(wait_for_end());
+        EXPECT_TRUE(download->is_complete()) << status(download);
+        EXPECT_EQ(read_file(dir / name), bytes);
+        EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{name});
+        ASSERT_EQ(std::remove((dir / name).c_str()), 0);
+        download->Destroy();
+        ASSERT_TRUE(pump_until([&] { return !download; }));
+    }
 }
 
 TEST_F(Installer_Download_Test, AnInstallerWithoutDigestIsCheckedBySize)

@@ -1,7 +1,10 @@
 #include "app/updater/engine/installer_download.h"
 
 #include "app/updater/engine/update_transfer.h"
+#include "client/curl_body_writer.h"
 #include "client/curl_transfer.h"
+
+#include <algorithm>
 
 Installer_Download::Installer_Download(Installer_Download_Events events)
     : events(std::move(events))
@@ -51,20 +54,25 @@ Installer_Download_Result Installer_Download::transfer(Installer_File& target)
     Curl_Easy easy = open_update_transfer(installer.url, &stop_requested);
     if (!easy)
         return result;
-    curl = easy.get();
-    file = &target;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_curl_write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    CURL* curl = easy.get();
+    Curl_Body_Writer body([&](const char* block, size_t size) {
+        if (!target.write(block, size))
+            return false;
+        if (events.on_bytes)
+            events.on_bytes(static_cast<int64_t>(size));
+        return true;
+    });
+    // More than the description announced cannot be the installer either
+    // (and a description without a size allows nothing).
+    body.attach(curl, &stop_requested, std::max<int64_t>(installer.filesize, 0));
     const CURLcode code = transfer_run.run(curl, stop_requested);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl = nullptr;
-    file = nullptr;
 
     result.status = status;
-    if (write_failed)
+    if (body.write_failed())
         result.outcome = Installer_Outcome::CANNOT_WRITE;
-    else if (too_long)
+    else if (body.too_long())
         result.outcome = Installer_Outcome::WRONG_SIZE;
     else if (status != 0 && (status < 200 || status > 299))
         result.outcome = Installer_Outcome::REFUSED;
@@ -73,27 +81,4 @@ Installer_Download_Result Installer_Download::transfer(Installer_File& target)
     else
         result.outcome = Installer_Outcome::COMPLETE; // its size and digest are checked next
     return result;
-}
-
-size_t Installer_Download::on_curl_write(char* block, size_t size, size_t count, void* data)
-{
-    auto* download = static_cast<Installer_Download*>(data);
-    const size_t bytes = size * count;
-    if (download->stop_requested)
-        return 0;
-    if (!answer_is_success(download->curl))
-        return 0; // an error page is not the installer: none of it is kept
-    // More than the description announced cannot be the installer either,
-    // and must not fill the disk.
-    if (static_cast<int64_t>(bytes) > download->installer.filesize - download->file->size()) {
-        download->too_long = true;
-        return 0;
-    }
-    if (!download->file->write(block, bytes)) {
-        download->write_failed = true;
-        return 0;
-    }
-    if (download->events.on_bytes)
-        download->events.on_bytes(static_cast<int64_t>(bytes));
-    return bytes;
 }

@@ -42,7 +42,6 @@ public:
 private:
     void run();
     Installer_Download_Result transfer(Installer_File& file);
-    static size_t on_curl_write(char* block, size_t size, size_t count, void* download);
 
     const Installer_Download_Events events;
     Installer_Info installer;
@@ -50,12 +49,6 @@ private:
 
     std::atomic<bool> stop_requested{false};
     Wakeable_Transfer transfer_run;
-
-    // Used by the download thread alone.
-    CURL* curl = nullptr;
-    Installer_File* file = nullptr;
-    bool write_failed = false;
-    bool too_long = false;
 
     std::thread thread;
 };

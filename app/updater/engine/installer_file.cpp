@@ -18,7 +18,9 @@ Installer_File::~Installer_File()
 
 bool Installer_File::open()
 {
-    std::string name = path + ".part-XXXXXX";
+    // Beside the path, so the rename stays on one file system, and short
+    // whatever the installer's name, which may take the whole name limit.
+    std::string name = path.substr(0, path.rfind('/') + 1) + "corvid-installer.part-XXXXXX";
     const int descriptor = mkstemp(name.data()); // 0600, never an existing file
     if (descriptor < 0)
         return false;

@@ -1,7 +1,8 @@
 #pragma once
-// The installer as it arrives: written to a new temporary file beside the
-// chosen path (mode 0600), which replaces the path only once it is whole
-// and checked, and is only then made executable.
+// The installer as it arrives: written to a new temporary file in the
+// chosen path's folder ("corvid-installer.part-" and six random characters,
+// mode 0600), which replaces the path only once it is whole and checked,
+// and is only then made executable.
 
 #include "core/text/sha256_digest.h"
 
