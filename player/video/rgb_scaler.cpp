@@ -1,5 +1,8 @@
 #include "player/video/rgb_scaler.h"
 
+#include <cstddef>
+#include <cstring>
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libswscale/swscale.h>
@@ -14,6 +17,25 @@ void Rgb_Scaler::reset()
 {
     sws_freeContext(context);
     context = nullptr;
+    av_frame_free(&padded);
+}
+
+bool Rgb_Scaler::ensure_padded_frame(int width, int height)
+{
+    if (padded && padded->width == width && padded->height == height)
+        return true;
+    av_frame_free(&padded);
+    padded = av_frame_alloc();
+    if (!padded)
+        return false;
+    padded->format = AV_PIX_FMT_RGB24;
+    padded->width = width;
+    padded->height = height;
+    if (av_frame_get_buffer(padded, 0) < 0) {
+        av_frame_free(&padded);
+        return false;
+    }
+    return true;
 }
 
 bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
@@ -32,10 +54,14 @@ bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
 bool Rgb_Scaler::scale(const AVFrame* picture, std::uint8_t* out, int output_width,
                        int output_height)
 {
-    if (!prepare(picture->width, picture->height, picture->format, output_width, output_height))
+    if (!prepare(picture->width, picture->height, picture->format, output_width, output_height) ||
+        !ensure_padded_frame(output_width, output_height) ||
+        sws_scale(context, picture->data, picture->linesize, 0, picture->height, padded->data,
+                  padded->linesize) <= 0)
         return false;
-    std::uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
-    const int strides[4] = {output_width * 3, 0, 0, 0};
-    return sws_scale(context, picture->data, picture->linesize, 0, picture->height, planes,
-                     strides) > 0;
+    const size_t row = static_cast<size_t>(output_width) * 3;
+    for (int y = 0; y < output_height; ++y)
+        std::memcpy(out + row * static_cast<size_t>(y),
+                    padded->data[0] + static_cast<std::ptrdiff_t>(y) * padded->linesize[0], row);
+    return true;
 }

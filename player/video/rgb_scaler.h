@@ -24,5 +24,11 @@ public:
     void reset();
 
 private:
+    // The conversion writes its rows in blocks that may pass a row's end,
+    // so it writes here (rows and end padded by FFmpeg) and rows are copied
+    // out.
+    bool ensure_padded_frame(int width, int height);
+
     SwsContext* context = nullptr;
+    AVFrame* padded = nullptr;
 };
