@@ -38,18 +38,39 @@ std::string short_video()
     return fixture_file("short.flv", settings);
 }
 
-bool screen_is_blank(wx_Flash_Player* player)
+namespace {
+
+wx_Video_Screen* screen_of(wx_Flash_Player* player)
 {
     for (wxWindow* child : player->GetChildren())
-        if (auto* screen = dynamic_cast<wx_Video_Screen*>(child)) {
-            const wxImage image = screen->get_back_buffer().ConvertToImage();
-            for (int y = 1; y < image.GetHeight() - 1; ++y)
-                for (int x = 1; x < image.GetWidth() - 1; ++x)
-                    if (image.GetRed(x, y) < 128)
-                        return false;
-            return true;
-        }
-    return false;
+        if (auto* screen = dynamic_cast<wx_Video_Screen*>(child))
+            return screen;
+    return nullptr;
+}
+
+// Nothing drawn inside the outline of the screen's back buffer.
+bool nothing_inside_outline(const wx_Video_Screen* screen)
+{
+    const wxImage image = screen->get_back_buffer().ConvertToImage();
+    for (int y = 1; y < image.GetHeight() - 1; ++y)
+        for (int x = 1; x < image.GetWidth() - 1; ++x)
+            if (image.GetRed(x, y) < 128)
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool screen_is_blank(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen && nothing_inside_outline(screen);
+}
+
+bool screen_says_cannot_play(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen && screen->shows() == Screen_Shows::cannot_play && !nothing_inside_outline(screen);
 }
 
 int thread_count()

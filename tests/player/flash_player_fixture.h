@@ -27,6 +27,9 @@ std::string short_video();
 // True when the panel's screen shows the blank area of a stop: nothing
 // drawn inside its outline (no "Loading", no picture).
 bool screen_is_blank(wx_Flash_Player* player);
+// True when the panel's screen says that the video cannot be played, with
+// its text drawn on the white area.
+bool screen_says_cannot_play(wx_Flash_Player* player);
 
 // Threads of this process now.
 int thread_count();

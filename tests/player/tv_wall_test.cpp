@@ -214,6 +214,13 @@ TEST_F(Tv_Wall, ControlBarShowsThePlayingVideo)
     click(bar(), 32, 8); // pause
     EXPECT_TRUE(pump_until([&] { return !bar()->shown().show_pause; }));
     EXPECT_EQ(wall()->get_player_state(0), PLAYER_PAUSED);
+    // Paused, the bar shows the time at which it paused, not 00:00.
+    const int paused_seconds = player(0)->get_play_time() / 1000;
+    EXPECT_GE(paused_seconds, 1);
+    EXPECT_TRUE(pump_until([&] { return bar()->shown().play_seconds == paused_seconds; }))
+        << bar()->shown().play_seconds << " s shown, paused at " << paused_seconds;
+    EXPECT_EQ(bar()->shown().duration, 20);
+    EXPECT_EQ(bar()->shown().play_percent, play_percent_of(paused_seconds, 20));
     click(bar(), 32, 8); // and on again
     EXPECT_TRUE(pump_until([&] { return bar()->shown().show_pause; }));
 }
