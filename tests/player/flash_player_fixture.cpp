@@ -67,6 +67,12 @@ bool screen_is_blank(wx_Flash_Player* player)
     return screen && nothing_inside_outline(screen);
 }
 
+Screen_Shows screen_shows(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen ? screen->shows() : Screen_Shows::white_area;
+}
+
 bool screen_says_cannot_play(wx_Flash_Player* player)
 {
     const wx_Video_Screen* screen = screen_of(player);
