@@ -5,6 +5,7 @@
 #include "app/service_address.h"
 #include "app/updater/updater_frame.h"
 #include "app/video_lookup.h"
+#include "client/client_settings.h"
 #include "client/video_entry.h"
 #include "core/url/address_scheme.h"
 #include "toolkit/toolkit_text.h"
@@ -89,7 +90,7 @@ void Corvid_Frame::open_url()
         return;
     const std::string address = utf8_from_wx_string(dialog.GetValue());
 
-    if (!is_service_address(address)) {
+    if (!is_service_address(address, client_settings().WEB_HOST)) {
         wxMessageBox(_("Support YouTube only"), _("YouTube URL"), wxOK | wxICON_EXCLAMATION);
         return;
     }
