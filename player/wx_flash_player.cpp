@@ -175,6 +175,9 @@ void wx_Flash_Player::activate_audio()
 void wx_Flash_Player::resize(int width, int height)
 {
     SetSize(width, height);
+    // Held at this size through the panel's later layouts too (a move of
+    // the panel lays it out again), which would shrink it to nothing.
+    screen->SetMinSize(wxSize(width, height));
     screen->SetSize(width, height);
     if (engine && !engine->audio().is_paused())
         engine->video().set_output_size(width, height);

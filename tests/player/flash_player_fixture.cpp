@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <map>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 std::string fixture_file(const std::string& name, const Flv_Fixture& settings)
@@ -77,6 +78,20 @@ bool screen_says_cannot_play(wx_Flash_Player* player)
 {
     const wx_Video_Screen* screen = screen_of(player);
     return screen && screen->shows() == Screen_Shows::cannot_play && !nothing_inside_outline(screen);
+}
+
+wxImage screen_as_painted(wx_Flash_Player* player)
+{
+    wx_Video_Screen* screen = screen_of(player);
+    if (!screen || !screen->IsShownOnScreen() || screen->GetClientSize().x <= 0
+        || screen->GetClientSize().y <= 0)
+        return wxImage();
+    wxBitmap bitmap(screen->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        screen->render(dc);
+    }
+    return bitmap.ConvertToImage();
 }
 
 int thread_count()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 // The fixture's file, made at its first use; empty when ffmpeg failed.
 // Same name, same file: pass the same settings for a name.
@@ -33,6 +34,9 @@ Screen_Shows screen_shows(wx_Flash_Player* player);
 // True when the panel's screen says that the video cannot be played, with
 // its text drawn on the white area.
 bool screen_says_cannot_play(wx_Flash_Player* player);
+// What the panel's screen paints at its size; no image when it is not
+// shown on screen.
+wxImage screen_as_painted(wx_Flash_Player* player);
 
 // Threads of this process now.
 int thread_count();

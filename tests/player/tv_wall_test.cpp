@@ -352,7 +352,7 @@ TEST_F(Tv_Wall, FailedPlayLeavesTheBarShowingTheFailedVideo)
 
         Video_Entry missing;
         missing.title = multi ? "missing multi" : "missing single";
-        missing.video_url = "file:///nonexistent/" + missing.title + ".flv";
+        missing.video_url = "http://127.0.0.1:1/watch?v=" + std::string(multi ? "m" : "s");
         pane->play_video(missing);
         wx_Flash_Player* failed = player(count() - 1);
         ASSERT_TRUE(pump_until([&] { return failed->get_phase() == Player_Phase::stopped; }));
@@ -363,6 +363,14 @@ TEST_F(Tv_Wall, FailedPlayLeavesTheBarShowingTheFailedVideo)
         EXPECT_EQ(format_play_time(bar()->shown().play_seconds, bar()->shown().duration),
                   "00:00/00:00");
         EXPECT_EQ(bar()->shown().download_percent, 0);
+        // Its screen says why nothing plays, in the middle of its place.
+        EXPECT_TRUE(screen_says_cannot_play(failed));
+        const wxImage painted = screen_as_painted(failed);
+        ASSERT_TRUE(painted.IsOk()) << "the screen is shown";
+        const int x = painted.GetWidth() / 2;
+        const int y = painted.GetHeight() / 4;
+        EXPECT_EQ(wxColour(painted.GetRed(x, y), painted.GetGreen(x, y), painted.GetBlue(x, y)),
+                  *wxWHITE) << painted.GetWidth() << "x" << painted.GetHeight();
         expect_in_step();
     }
 }
@@ -421,5 +429,7 @@ TEST_F(Tv_Wall, SingleModeKeepsThePlayerCentredAsTheWallResizes)
         })) << player(0)->GetPosition().x << "," << player(0)->GetPosition().y << " in "
             << wall()->GetClientSize().x << "x" << wall()->GetClientSize().y;
         EXPECT_EQ(player(0)->GetSize(), wxSize(128, 96)) << "the size mode holds";
+        EXPECT_EQ(screen_as_painted(player(0)).GetSize(), wxSize(128, 96))
+            << "its screen fills it";
     }
 }
