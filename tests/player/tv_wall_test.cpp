@@ -352,7 +352,7 @@ TEST_F(Tv_Wall, FailedPlayLeavesTheBarShowingTheFailedVideo)
 
         Video_Entry missing;
         missing.title = multi ? "missing multi" : "missing single";
-        missing.video_url = "http://127.0.0.1:1/watch?v=" + std::string(multi ? "m" : "s");
+        missing.video_url = "file:///nonexistent/" + missing.title + ".flv";
         pane->play_video(missing);
         wx_Flash_Player* failed = player(count() - 1);
         ASSERT_TRUE(pump_until([&] { return failed->get_phase() == Player_Phase::stopped; }));
