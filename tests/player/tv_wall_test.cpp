@@ -66,7 +66,7 @@ TEST_F(Tv_Wall, ChoosingOrPlayingAgainKeepsResumesOrRestartsACell)
         while (count() > 0)
             wall()->close_current();
         play_all({"playing.flv", "paused.flv"});
-        pane->play_video(local_video("ends.flv", "ends.flv", 1));
+        pane->play_video(local_video("ends.flv", "ends.flv", 3));
         play_all({"last.flv"});
         ASSERT_EQ(count(), 4);
         for (int i : {0, 1, 3})
@@ -74,16 +74,15 @@ TEST_F(Tv_Wall, ChoosingOrPlayingAgainKeepsResumesOrRestartsACell)
         ASSERT_TRUE(pump_until([&] {
             return player(2)->get_phase() == Player_Phase::stopped
                 && screen_shows(player(2)) == Screen_Shows::white_area;
-        })) << "the one-second video ended";
+        })) << "the three-second video ended";
         player(1)->pause();
         const int playing_at = player(0)->get_play_time();
         const int paused_at = player(1)->get_play_time();
 
-        way.bring_forward(0);
-        EXPECT_EQ(wall()->get_selected(), 0);
-        EXPECT_GE(player(0)->get_play_time(), playing_at) << "it plays on";
-        EXPECT_EQ(screen_shows(player(0)), Screen_Shows::picture);
-        EXPECT_EQ(wall()->get_player_state(0), PLAYER_PLAYING);
+        way.bring_forward(2);
+        EXPECT_EQ(wall()->get_selected(), 2);
+        EXPECT_EQ(screen_shows(player(2)), Screen_Shows::loading) << "it starts again";
+        EXPECT_TRUE(pump_until([&] { return screen_shows(player(2)) == Screen_Shows::picture; }));
 
         way.bring_forward(1);
         EXPECT_EQ(wall()->get_selected(), 1);
@@ -91,15 +90,17 @@ TEST_F(Tv_Wall, ChoosingOrPlayingAgainKeepsResumesOrRestartsACell)
         EXPECT_EQ(screen_shows(player(1)), Screen_Shows::picture);
         EXPECT_EQ(wall()->get_player_state(1), PLAYER_PLAYING);
 
-        way.bring_forward(2);
-        EXPECT_EQ(wall()->get_selected(), 2);
-        EXPECT_EQ(screen_shows(player(2)), Screen_Shows::loading) << "it starts again";
-        EXPECT_TRUE(pump_until([&] { return screen_shows(player(2)) == Screen_Shows::picture; }));
+        way.bring_forward(0);
+        EXPECT_EQ(wall()->get_selected(), 0);
+        EXPECT_GE(player(0)->get_play_time(), playing_at) << "it plays on";
+        EXPECT_EQ(screen_shows(player(0)), Screen_Shows::picture);
+        EXPECT_EQ(wall()->get_player_state(0), PLAYER_PLAYING);
 
         // Once more while it is selected and plays: nothing starts over.
-        way.bring_forward(2);
-        EXPECT_EQ(wall()->get_selected(), 2);
-        EXPECT_EQ(screen_shows(player(2)), Screen_Shows::picture);
+        way.bring_forward(0);
+        EXPECT_EQ(wall()->get_selected(), 0);
+        EXPECT_GE(player(0)->get_play_time(), playing_at);
+        EXPECT_EQ(screen_shows(player(0)), Screen_Shows::picture);
         EXPECT_EQ(count(), 4);
         expect_in_step();
     }
