@@ -3,6 +3,7 @@
 #include "app/corvid_frame.h"
 
 #include "app/updater/updater_frame.h"
+#include "client/client_settings.h"
 #include "client/service_address.h"
 #include "client/video_entry.h"
 #include "client/video_lookup.h"
@@ -89,7 +90,7 @@ void Corvid_Frame::open_url()
         return;
     const std::string address = utf8_from_wx_string(dialog.GetValue());
 
-    if (!is_service_address(address)) {
+    if (!is_service_address(address, client_settings().WEB_HOST)) {
         wxMessageBox(_("Support YouTube only"), _("YouTube URL"), wxOK | wxICON_EXCLAMATION);
         return;
     }

@@ -104,12 +104,16 @@ void Corvid_Frame::set_up_size()
 
     wxAuiPaneInfo& toolbar = aui_manager.GetPane(toolbar_panel);
     wanted.toolbar_height = std::max(toolbar.best_size.y, toolbar_panel->GetBestSize().y);
-    // The tree's longest label, and the list's canvas with two Detail
-    // cells across beside its scroll bar.
+    // The tree's longest label; the list's canvas with two Detail cells
+    // across beside its scroll bar, or a whole List row; and the centre
+    // pane's controls.
     wanted.video_box_width = width_for_tree(video_box_panel);
     Video_List_Canvas* list_canvas = video_list_panel->get_canvas();
-    wanted.video_list_width = video_list_panel->GetBestSize().x - list_canvas->GetMinSize().x
-        + list_canvas->width_for_columns(2) + scroll_bar_width(this);
+    const int list_beside_canvas =
+        video_list_panel->GetBestSize().x - list_canvas->GetMinSize().x + scroll_bar_width(this);
+    wanted.video_list_width = list_beside_canvas + list_canvas->width_for_columns(VIEW_DETAIL, 2);
+    wanted.video_list_row_width = list_beside_canvas + list_canvas->width_for_columns(VIEW_LIST, 1);
+    wanted.main_width = main_ui_panel->GetBestSize().x;
     wanted.side_content_height = std::max(least_height(video_box_panel, Frame_Pane::VIDEO_BOX),
                                           least_height(video_list_panel, Frame_Pane::VIDEO_LIST));
     wanted.main_content_height = least_height(main_ui_panel, Frame_Pane::MAIN);

@@ -45,12 +45,16 @@ Frame_Size_Plan plan_frame_size(const wxSize& work_area, const Frame_Chrome& chr
     // A tree of long bookmark titles gets no more than a quarter.
     const int box_wanted = std::max(std::min(wanted.video_box_width, work_area.x / 4), box_min);
     const int list_wanted = std::max(wanted.video_list_width, list_min);
+    const int list_row_wanted = std::max(wanted.video_list_row_width, list_wanted);
+    const int main_wanted = std::max(wanted.main_width, main_min);
     const int download_wanted = std::max(wanted.download_height, wanted.download_min.y);
 
     const wxSize min_client(box_min + list_min + main_min + width_chrome(chrome),
                             wanted.toolbar_height + middle_minimum(chrome, wanted)
                                 + wanted.download_min.y + height_chrome(chrome));
-    const wxSize wanted_client(box_wanted + list_wanted + main_min + width_chrome(chrome),
+    const int wanted_across = std::max(box_wanted + list_wanted + main_min,
+                                       box_wanted + list_row_wanted + main_wanted);
+    const wxSize wanted_client(wanted_across + width_chrome(chrome),
                                wanted.toolbar_height + middle_minimum(chrome, wanted)
                                    + download_wanted + height_chrome(chrome));
 
@@ -66,6 +70,8 @@ Frame_Size_Plan plan_frame_size(const wxSize& work_area, const Frame_Chrome& chr
     const int side_room = client.x - width_chrome(chrome) - main_min;
     plan.video_box_width = clamp(side_room - list_min, box_min, box_wanted);
     plan.video_list_width = clamp(side_room - plan.video_box_width, list_min, list_wanted);
+    const int beside_main_wanted = client.x - width_chrome(chrome) - main_wanted - plan.video_box_width;
+    plan.video_list_width = std::max(plan.video_list_width, std::min(beside_main_wanted, list_row_wanted));
     plan.download_height = clamp(client.y - wanted.toolbar_height - middle_minimum(chrome, wanted)
                                      - height_chrome(chrome),
                                  wanted.download_min.y, download_wanted);

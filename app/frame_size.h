@@ -20,6 +20,10 @@ struct Frame_Pane_Sizes {
     int toolbar_height = 0;
     int video_box_width = 0;
     int video_list_width = 0;
+    // Wider still where the screen allows (the list's longest row), as
+    // long as the centre pane keeps `main_width`, what it shows whole.
+    int video_list_row_width = 0;
+    int main_width = 0;
     int download_height = 0;
     wxSize video_box_min, video_list_min, download_min, main_min;
     // The heights below which the controls of the side panes and of the
@@ -42,6 +46,8 @@ struct Frame_Size_Plan {
 // minimums need more. The Video Box gets at most a quarter of the work
 // area's width. Side panes give up width (the list first, then the
 // box) and the download pane height, down to their minimums, before the
-// centre pane goes below its minimum.
+// centre pane goes below its minimum. The list grows from its wanted
+// width towards its row width only with room the centre pane does not
+// need for its own wanted width.
 Frame_Size_Plan plan_frame_size(const wxSize& work_area, const Frame_Chrome& chrome,
                                 const Frame_Pane_Sizes& wanted);

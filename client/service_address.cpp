@@ -36,7 +36,7 @@ bool is_plain_host(const std::string& host)
 
 } // namespace
 
-bool is_service_address(const std::string& address)
+bool is_service_address(const std::string& address, const std::string& web_host)
 {
     // Only web addresses with an ordinary host name: a user part, an odd
     // character or another scheme could make the host test lie.
@@ -45,6 +45,11 @@ bool is_service_address(const std::string& address)
     URL url(address);
     if (url.has_user() || url.has_password() || !is_plain_host(url.host()))
         return false;
+    // The web host the client is set to (a stand-in of the service) is
+    // the service's too, on its own port.
+    const std::string host_and_port = url.has_port() ? url.host() + ":" + url.port() : url.host();
+    if (!web_host.empty() && host_and_port == web_host)
+        return true;
     std::vector<std::string> labels = host_labels(url.host());
     size_t count = labels.size();
     return count > 2 && labels[count - 1] == "com" && labels[count - 2] == "youtube";

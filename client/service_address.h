@@ -4,8 +4,10 @@
 #include <string>
 
 // True for an http or https address whose host is made of letters, digits,
-// "-" and ".", has more than two labels and ends in "youtube.com".
-bool is_service_address(const std::string& address);
+// "-" and ".", and either has more than two labels and ends in
+// "youtube.com", or is the configured web host `web_host` ("host" or
+// "host:port", the port then the address's too).
+bool is_service_address(const std::string& address, const std::string& web_host);
 
 // The value of "v" when the address is a "watch" page that carries one.
 bool watch_page_video_id(const std::string& address, std::string& video_id);

@@ -28,10 +28,15 @@ wx_Flash_Player::wx_Flash_Player(wxWindow* parent, Video_Controller_Link* contro
     SetBackgroundColour(*wxBLACK);
 
     Playback_Engine::Reports reports;
-    reports.opened = [this](bool paused) { report(paused ? PLAYER_PAUSED : PLAYER_PLAYING); };
+    reports.opened = [this](bool paused) {
+        stream_opened = true;
+        report(paused ? PLAYER_PAUSED : PLAYER_PLAYING);
+    };
     // The demux thread never waits for the GUI thread: the stop is posted,
     // and dropped with the panel if it goes first.
-    reports.ended = [this](std::uint64_t generation) { handover.post(generation, [this] { stop(); }); };
+    reports.ended = [this](std::uint64_t generation) {
+        handover.post(generation, [this] { stop_at_end(); });
+    };
     engine = std::make_unique<Playback_Engine>(screen, std::move(reports));
 }
 
@@ -77,6 +82,8 @@ bool wx_Flash_Player::play(const std::string& url)
         return false;
     current_url = url;
     stop();
+    // No report of the play before can come any more: it has stopped.
+    stream_opened = false;
     screen->show_loading();
     // The page is fetched on the demux thread: a stalled service never
     // holds the window, and a stop or a new play ends the fetch at once.
@@ -91,6 +98,16 @@ void wx_Flash_Player::stop()
         engine->stop();
     screen->clear();
     report(PLAYER_STOPPED);
+}
+
+void wx_Flash_Player::stop_at_end()
+{
+    // A play that ran leaves the white area; one whose page could not be
+    // resolved or whose stream could not be opened says why nothing plays.
+    const bool failed = !stream_opened;
+    stop();
+    if (failed)
+        screen->show_cannot_play();
 }
 
 Player_Phase wx_Flash_Player::get_phase()
@@ -158,6 +175,9 @@ void wx_Flash_Player::activate_audio()
 void wx_Flash_Player::resize(int width, int height)
 {
     SetSize(width, height);
+    // Held at this size through the panel's later layouts too (a move of
+    // the panel lays it out again), which would shrink it to nothing.
+    screen->SetMinSize(wxSize(width, height));
     screen->SetSize(width, height);
     if (engine && !engine->audio().is_paused())
         engine->video().set_output_size(width, height);

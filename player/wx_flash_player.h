@@ -5,6 +5,7 @@
 #include "player/player_phase.h"
 #include "toolkit/gui_handover.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,7 +28,8 @@ public:
     // play is handed to the demux thread and play returns at once. A
     // service page ("http://", "https://") is resolved there first, a
     // "file:///" address is opened as it is; a play that cannot start stops
-    // the panel by itself.
+    // the panel by itself, its screen saying that the video cannot be
+    // played until the next play.
     bool play(const std::string& url);
     void stop();
     void pause();
@@ -47,6 +49,9 @@ public:
 private:
     void create_screen();
     void on_paint(wxPaintEvent& event);
+    // The play ended by itself: played out, failed while reading, or never
+    // opened its stream.
+    void stop_at_end();
     void report(int state);
     // The state the panel reported last.
     int reported_state() const;
@@ -59,6 +64,9 @@ private:
     std::unique_ptr<Playback_Engine> engine;
     std::mutex engine_mutex;
     std::string current_url;
+    // The play in progress, or the one that ended last, opened its stream.
+    // Set on the demux thread, read on the GUI thread once it has ended.
+    std::atomic<bool> stream_opened{false};
     // Its generation is the engine's number of the play in progress, 0
     // after a stop: the end of a play that a stop or a newer play
     // replaced is dropped.

@@ -63,9 +63,17 @@ void wx_TV_Wall::tear_down(wx_Flash_Player* player)
 
 bool wx_TV_Wall::play(const Video_Entry& video)
 {
-    for (const Video_Entry& open : entries)
-        if (open.video_url == video.video_url)
+    // Never two players of one video: its player comes forward instead, as
+    // if chosen, which resumes it or plays it again after its end.
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].video_url == video.video_url) {
+            const int index = static_cast<int>(i);
+            if (index == selected)
+                players[i]->resume();
+            else
+                switch_to(index);
             return false;
+        }
 
     if (!multi_mode)
         close_current();
@@ -143,6 +151,12 @@ void wx_TV_Wall::select(int index)
     wx_Flash_Player* player = players[index];
     player->activate_audio();
     player->Show();
+    // In single mode only the selected player is seen, whichever steps
+    // led here (a close selects the next player before a new one comes).
+    if (!multi_mode)
+        for (wx_Flash_Player* other : players)
+            if (other != player)
+                other->Hide();
     if (controller) {
         controller->set_entry(entries[index]);
         controller->attach_player(player, links[index].get());

@@ -8,6 +8,7 @@
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/textwrapper.h>
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr int initial_width = 320;
 constexpr int initial_height = 240;
 // Larger pictures are refused: no stream may ask for an unbounded bitmap.
 constexpr int largest_side = 4096;
+// Left free on either side of a centred text.
+constexpr int text_margin = 5;
 
 // A white area with a black outline over the whole of `dc`'s bitmap, with
 // a fresh memory DC's pen and brush (one-pixel black, white).
@@ -29,6 +32,23 @@ void draw_white_area(wxMemoryDC& dc)
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
 }
 
+// `text` broken between words into lines no wider than `width`, as
+// `window` measures them in its font; a longer word keeps a line alone.
+wxString text_broken_to_width(wxWindow* window, const wxString& text, int width)
+{
+    class Breaker : public wxTextWrapper {
+    public:
+        wxString lines;
+
+    protected:
+        void OnOutputLine(const wxString& line) override { lines += line; }
+        void OnNewLine() override { lines += wxS('\n'); }
+    };
+    Breaker breaker;
+    breaker.Wrap(window, text, std::max(width, 1));
+    return breaker.lines;
+}
+
 } // namespace
 
 wx_Video_Screen::wx_Video_Screen(wxWindow* parent)
@@ -36,6 +56,9 @@ wx_Video_Screen::wx_Video_Screen(wxWindow* parent)
       back_buffer(initial_width, initial_height)
 {
     SetBackgroundColour(*wxBLACK);
+    // The font of the texts drawn on the white area, so that the window
+    // measures them as they are drawn.
+    SetFont(wxFont(wxFontInfo().FaceName(wxASCII_STR("Arial"))));
     // The paint handler covers the whole window, margins included.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &wx_Video_Screen::on_paint, this);
@@ -49,6 +72,7 @@ void wx_Video_Screen::clear()
 {
     drop_waiting_picture();
     clear_back_buffer();
+    showing = Screen_Shows::white_area;
 }
 
 void wx_Video_Screen::clear_back_buffer()
@@ -62,23 +86,43 @@ void wx_Video_Screen::clear_back_buffer()
 
 void wx_Video_Screen::show_loading()
 {
+    show_text(_("Loading"), wxRect(10, std::max(0, back_buffer.GetHeight() / 2 - 20), 0, 0),
+              wxALIGN_LEFT | wxALIGN_TOP, Screen_Shows::loading);
+}
+
+void wx_Video_Screen::show_cannot_play()
+{
+    // The window may show only the middle of the white area (a wall's
+    // cell): the text is broken into lines that fit what it shows, and
+    // centred in it.
+    const wxSize shown(std::min(back_buffer.GetWidth(), GetClientSize().GetWidth()),
+                       std::min(back_buffer.GetHeight(), GetClientSize().GetHeight()));
+    const wxString lines = text_broken_to_width(this, _("This video cannot be played"),
+                                                shown.GetWidth() - 2 * text_margin);
+    show_text(lines, wxRect(back_buffer.GetSize()), wxALIGN_CENTRE, Screen_Shows::cannot_play);
+}
+
+void wx_Video_Screen::show_text(const wxString& lines, const wxRect& place, int alignment,
+                                Screen_Shows what)
+{
     drop_waiting_picture();
-    const wxString text = _("Loading");
     {
         wxMemoryDC dc(back_buffer);
         draw_white_area(dc);
-        dc.SetFont(wxFont(wxFontInfo().FaceName(wxASCII_STR("Arial"))));
+        dc.SetFont(GetFont());
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextBackground(*wxWHITE);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(text, 10, std::max(0, back_buffer.GetHeight() / 2 - 20));
+        dc.DrawLabel(lines, place, alignment);
     }
     draw_bitmap(back_buffer, true);
+    showing = what;
 }
 
 void wx_Video_Screen::draw_bitmap(const wxBitmap& bitmap, bool refresh)
 {
     back_buffer = bitmap;
+    showing = Screen_Shows::picture;
     // Drawing happens in the paint handler only (a window cannot be drawn
     // on outside its paint event here): ask for the picture's area, or for
     // the whole window with its margins.

@@ -1,7 +1,8 @@
 #pragma once
 // The window in which one player shows its pictures: the picture drawn
 // last (the back buffer) centred on black. Before a stream it shows
-// "Loading", after a stop a white area of the last picture's size.
+// "Loading", after a stop a white area of the last picture's size, and
+// after a play that could not start a text that says so.
 //
 // Pictures arrive on the video present thread through draw_picture(): the
 // latest one waits in a one-picture mailbox and is drawn on the GUI thread,
@@ -21,6 +22,9 @@
 
 class wxDC;
 
+// What a video screen shows.
+enum class Screen_Shows { white_area, loading, cannot_play, picture };
+
 class wx_Video_Screen : public wxWindow, public Picture_Sink {
 public:
     explicit wx_Video_Screen(wxWindow* parent);
@@ -31,6 +35,9 @@ public:
     void clear();
     // The white area with "Loading" on it. A waiting picture is dropped.
     void show_loading();
+    // The white area saying that the video cannot be played, centred in
+    // the part of it the window shows. A waiting picture is dropped.
+    void show_cannot_play();
     // `bitmap` becomes the back buffer and is shown centred; `refresh`
     // also erases the margins around it. The bitmap is shared, never
     // written: the next picture goes into a buffer of the screen's own.
@@ -45,6 +52,7 @@ public:
     // (clipped when larger).
     void render(wxDC& dc);
     const wxBitmap& get_back_buffer() const { return back_buffer; }
+    Screen_Shows shows() const { return showing; }
 
 private:
     struct Picture {
@@ -58,11 +66,15 @@ private:
     void on_size(wxSizeEvent& event);
     wxPoint centred_position(const wxBitmap& bitmap) const;
     void clear_back_buffer();
+    // The white area with `lines` on it, aligned in `place` as
+    // wxDC::DrawLabel aligns them; the screen then shows `what`.
+    void show_text(const wxString& lines, const wxRect& place, int alignment, Screen_Shows what);
     void draw_waiting_picture();
     void show_picture(const std::uint8_t* pixels, int width, int height);
     void drop_waiting_picture();
 
     wxBitmap back_buffer;
+    Screen_Shows showing = Screen_Shows::white_area;
 
     std::mutex mailbox_mutex;
     Picture mailbox;           // under mailbox_mutex

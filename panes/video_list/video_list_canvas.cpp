@@ -45,6 +45,17 @@ bool selection_key_of(int key_code, Selection_Key& key)
     }
 }
 
+// An entry whose texts are as wide as the service's usually get: a view
+// count in the hundreds of millions, the top rating, nearly an hour.
+std::vector<Video_Entry> typical_entries()
+{
+    Video_Entry entry;
+    entry.duration = 59 * 60 + 59;
+    entry.view_count = 999999999;
+    entry.rating = 500;
+    return {entry};
+}
+
 } // namespace
 
 Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
@@ -118,7 +129,9 @@ void Video_List_Canvas::measure_texts()
     wxMemoryDC measure_dc(measure_bitmap);
     set_up_text(measure_dc, font);
     DC_Cell_Surface measure(measure_dc);
-    text_measures = measure_cell_texts(measure, results);
+    // An empty list is measured as if it held a typical entry, so that
+    // what it needs is known before the first results come.
+    text_measures = measure_cell_texts(measure, results.empty() ? typical_entries() : results);
 }
 
 void Video_List_Canvas::lay_out_cells()
@@ -192,9 +205,11 @@ void Video_List_Canvas::paint_item(wxDC& dc, int index, int x, int y)
     dc.Blit(x, y, grid.pitch_x(), grid.pitch_y(), &cell_dc, 0, 0);
 }
 
-int Video_List_Canvas::width_for_columns(int columns) const
+int Video_List_Canvas::width_for_columns(int mode, int columns) const
 {
-    return columns * grid.pitch_x() + GetWindowBorderSize().GetWidth();
+    Cell_Grid sized;
+    sized.cell = cell_layout_of(mode, text_measures).cell;
+    return columns * sized.pitch_x() + GetWindowBorderSize().GetWidth();
 }
 
 void Video_List_Canvas::refresh_item(int index)

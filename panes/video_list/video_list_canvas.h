@@ -47,9 +47,10 @@ public:
     int get_selected() const { return selected; }
     const Cell_Grid& get_grid() const { return grid; }
     const Cell_Layout& get_layout() const { return layout; }
-    // The canvas's width for `columns` cells of the current view mode
-    // across, its border included.
-    int width_for_columns(int columns) const;
+    // The canvas's width for `columns` cells of view mode `mode` across,
+    // its border included, for texts as wide as those of the list shown
+    // (of a typical entry while the list is empty).
+    int width_for_columns(int mode, int columns) const;
     const std::string& get_title() const { return title; }
     // The picture loaded for `url` in the current list; null while there
     // is none.

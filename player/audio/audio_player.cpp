@@ -88,7 +88,8 @@ bool Audio_Player::is_active() const
 int Audio_Player::get_clock_ms()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (state != State::playing)
+    // A paused player's time is where it paused.
+    if (state == State::stopped)
         return 0;
     return static_cast<int>(start_ms + frames_played * 1000 / device_sample_rate);
 }

@@ -37,7 +37,8 @@ public:
     void close();
 
     // Paused: nothing is consumed, the decoded sound is kept and the clock
-    // reads 0; a writer waits for room until resume or close.
+    // stands where the sound stopped; a writer waits for room until resume
+    // or close.
     void pause();
     void resume();
     bool is_paused();
@@ -49,10 +50,11 @@ public:
     // The stream time of the first sound, in ms (0 until the decoder says).
     void set_start_ms(std::int64_t ms);
     // The stream time of the sound handed to the device last, in ms, while
-    // playing; 0 otherwise. Moves a device buffer at a time.
+    // playing or paused; 0 when closed. Moves a device buffer at a time.
     int get_clock_ms();
-    // The same clock between two device buffers: where the sound being
-    // heard now is, moving with the wall clock through the last buffer.
+    // The same clock between two device buffers while playing: where the
+    // sound being heard now is, moving with the wall clock through the last
+    // buffer. 0 while paused, so that no picture comes due.
     int presentation_ms() override;
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();

@@ -97,6 +97,37 @@ TEST(Frame_Size_Plan, EveryScreenGetsAFrameItsPanesFit)
     }
 }
 
+TEST(Frame_Size_Plan, TheListHoldsARowWhereTheCentrePaneKeepsItsWidth)
+{
+    struct Case {
+        wxSize work_area;
+        int frame_width;
+        int list_width;
+    };
+    Frame_Pane_Sizes wanted = typical_panes();
+    wanted.video_list_row_width = 810;
+    wanted.main_width = 480;
+    // Across, a whole row wants 180 + 810 + 480 and 14 for the chrome:
+    // 1484. Where that does not fit, the list keeps two Detail cells and
+    // the centre pane takes the rest.
+    const Case cases[] = {
+        {wxSize(1920, 1080), 1536, 810},
+        {wxSize(1600, 1000), 1484, 810},
+        {wxSize(1400, 1000), 1400, 726},
+        {wxSize(1280, 1024), 1280, 680},
+        {wxSize(1024, 768), 1024, 530},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.work_area.x << "x" << c.work_area.y);
+        const Frame_Size_Plan plan = plan_frame_size(c.work_area, typical_chrome(), wanted);
+        EXPECT_EQ(plan.frame.x, c.frame_width);
+        EXPECT_EQ(plan.video_box_width, 180);
+        EXPECT_EQ(plan.video_list_width, c.list_width);
+        const int centre = plan.frame.x - 14 - plan.video_box_width - plan.video_list_width;
+        EXPECT_GE(centre, c.list_width > 680 ? 480 : 300);
+    }
+}
+
 TEST(Frame_Size_Plan, ALongBookmarkTreeGetsAQuarterOfTheWidth)
 {
     Frame_Pane_Sizes wanted = typical_panes();
@@ -229,6 +260,16 @@ TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
     if (work_area.width >= 1280) {
         EXPECT_EQ(canvas->get_grid().columns, 2);
     }
+    // A List row shows whole, unless the centre pane needs the room to
+    // show its own controls whole.
+    canvas->set_view_mode(VIEW_LIST);
+    settle();
+    const bool row_shows_whole = canvas->GetClientSize().x >= canvas->get_grid().pitch_x();
+    const bool centre_needs_the_room =
+        pane_window(Frame_Pane::MAIN)->GetSize().x <= pane_window(Frame_Pane::MAIN)->GetBestSize().x;
+    EXPECT_TRUE(row_shows_whole || centre_needs_the_room)
+        << "row " << canvas->get_grid().pitch_x() << " in " << canvas->GetClientSize().x
+        << ", centre pane " << pane_window(Frame_Pane::MAIN)->GetSize().x;
 
     // The tree's labels are whole.
     wxTreeCtrl* tree = nullptr;

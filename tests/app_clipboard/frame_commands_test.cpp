@@ -67,6 +67,7 @@ TEST_F(Frame_Commands, OpenUrlRefusesOtherHostsWithoutARequest)
         "http://evil.example?.www.youtube.com/",
         "http://youtube.com@evil.example/",
         "ftp://www.youtube.com/watch?v=x",
+        "http://127.0.0.1/watch?v=x", // the web host's address, not its port
     };
     for (const char* address : refused) {
         SCOPED_TRACE(address);
@@ -80,16 +81,23 @@ TEST_F(Frame_Commands, OpenUrlRefusesOtherHostsWithoutARequest)
 TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
 {
     const std::string id = service.video_ids().at(0);
-    const std::string typed = "http://www.youtube.com/watch?v=" + id + "&feature=related";
-    wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
-    ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
+    // The service's own name, and the web host it is set to (here the
+    // stand-in, whose feeds link to itself).
+    for (const std::string& host : {std::string("www.youtube.com"), service.host()}) {
+        SCOPED_TRACE(host);
+        service.clear_requests();
+        played.clear();
+        const std::string typed = "http://" + host + "/watch?v=" + id + "&feature=related";
+        wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
+        ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
 
-    ASSERT_EQ(service.requests().size(), 1u);
-    EXPECT_EQ(service.requests()[0].target,
-              "/feeds/api/videos?vq=" + id + "&start-index=1&orderby=viewCount&format=5&max-results=50");
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0].video_url, typed);
-    EXPECT_FALSE(played[0].title.empty()) << "the first search result's fields are kept";
+        ASSERT_EQ(service.requests().size(), 1u);
+        EXPECT_EQ(service.requests()[0].target,
+                  "/feeds/api/videos?vq=" + id + "&start-index=1&orderby=viewCount&format=5&max-results=50");
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].video_url, typed);
+        EXPECT_FALSE(played[0].title.empty()) << "the first search result's fields are kept";
+    }
 }
 
 TEST_F(Frame_Commands, AFailedLookupPlaysTheTypedAddressAlone)

@@ -30,7 +30,33 @@ TEST(Service_Address, HostCheck)
         {"http://evil_host.www.youtube.com/", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(is_service_address(c.address), c.accepted) << c.address;
+        EXPECT_EQ(is_service_address(c.address, "www.youtube.com"), c.accepted) << c.address;
+}
+
+// The web host the client is set to counts as the service's, on its port.
+TEST(Service_Address, ConfiguredWebHost)
+{
+    struct Case {
+        const char* address;
+        const char* web_host;
+        bool accepted;
+    } cases[] = {
+        {"http://127.0.0.1:8470/watch?v=abc", "127.0.0.1:8470", true},
+        {"https://127.0.0.1:8470/v/abc", "127.0.0.1:8470", true},
+        {"http://127.0.0.1:8471/watch?v=abc", "127.0.0.1:8470", false}, // another port
+        {"http://127.0.0.1/watch?v=abc", "127.0.0.1:8470", false},
+        {"http://127.0.0.1:8470/watch?v=abc", "127.0.0.1", false},
+        {"http://video.example/watch?v=abc", "video.example", true},
+        {"http://video.example.evil/watch?v=abc", "video.example", false},
+        {"http://user@127.0.0.1:8470/watch?v=abc", "127.0.0.1:8470", false},
+        {"http://127.0.0.1:8470@evil.example/", "127.0.0.1:8470", false},
+        {"ftp://127.0.0.1:8470/watch?v=abc", "127.0.0.1:8470", false},
+        {"http://www.youtube.com/watch?v=abc", "127.0.0.1:8470", true}, // the service's name still
+        {"http:///watch?v=abc", "", false},                             // no host, none set
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_service_address(c.address, c.web_host), c.accepted)
+            << c.address << " with " << c.web_host;
 }
 
 TEST(Service_Address, WatchPageVideoId)

@@ -1,6 +1,7 @@
 // Streams that cannot play: each ends with the panel stopped, its screen
-// cleared and its threads back to what they were, and the panel still
-// plays a good file afterwards.
+// saying that the video cannot be played and its threads back to what they
+// were, and the panel still plays a good file afterwards. A stream that
+// played and ended leaves the white area.
 
 #include "tests/support/flash_player_fixture.h"
 #include "tests/support/gui_test.h"
@@ -53,23 +54,39 @@ TEST_F(Flash_Player_Failure, EveryBadStreamEndsStopped)
         const int threads = thread_count();
 
         ASSERT_TRUE(panel.player->play(failing.address));
-        EXPECT_TRUE(pump_until([&] { return screen_is_blank(panel.player); },
-                               std::chrono::seconds(2)));
+        EXPECT_TRUE(pump_until([&] { return screen_says_cannot_play(panel.player); }));
         EXPECT_EQ(panel.state(), PLAYER_STOPPED);
         EXPECT_EQ(panel.player->get_duration(), 0);
         EXPECT_TRUE(threads_back_to(threads)) << thread_count() << " threads, were " << threads;
+        // Resizing keeps the text; it stays until the next play.
+        panel.player->resize(160, 120);
+        pump_events();
+        EXPECT_TRUE(screen_says_cannot_play(panel.player));
 
         // Toggling a panel whose open failed starts it again, not "pausing".
         panel.player->toggle_pause();
-        EXPECT_TRUE(pump_until([&] { return screen_is_blank(panel.player); },
-                               std::chrono::seconds(2)));
+        EXPECT_FALSE(screen_says_cannot_play(panel.player)) << "\"Loading\" in its place";
+        EXPECT_TRUE(pump_until([&] { return screen_says_cannot_play(panel.player); }));
         panel.player->pause();
         EXPECT_EQ(panel.state(), PLAYER_STOPPED) << "a stopped player does not pause";
 
         ASSERT_TRUE(panel.player->play(file_url(good)));
         EXPECT_TRUE(wait_for_state(panel, PLAYER_PLAYING));
+        EXPECT_FALSE(screen_says_cannot_play(panel.player));
         destroy_panel(panel);
     }
+}
+
+TEST_F(Flash_Player_Failure, AStreamThatPlayedAndEndedLeavesTheWhiteArea)
+{
+    const std::string good = short_video();
+    ASSERT_FALSE(good.empty());
+    Panel& panel = make_panel();
+    ASSERT_TRUE(panel.player->play(file_url(good)));
+    ASSERT_TRUE(wait_for_state(panel, PLAYER_PLAYING));
+    ASSERT_TRUE(wait_for_state(panel, PLAYER_STOPPED, std::chrono::seconds(30)));
+    EXPECT_TRUE(pump_until([&] { return screen_is_blank(panel.player); }));
+    EXPECT_FALSE(screen_says_cannot_play(panel.player));
 }
 
 } // namespace

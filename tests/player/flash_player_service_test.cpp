@@ -59,7 +59,7 @@ TEST_F(Service_Player_Test, ServiceVideoPlaysThroughTheStreamCache)
     EXPECT_EQ(panel.player->get_play_time(), -1);
 }
 
-TEST_F(Service_Player_Test, PageThatDoesNotResolveEndsStopped)
+TEST_F(Service_Player_Test, PageThatDoesNotResolveEndsStoppedSayingSo)
 {
     // The page is fetched on the demux thread: the play is taken at once
     // and ends by itself, as a stream that does not open does.
@@ -73,7 +73,7 @@ TEST_F(Service_Player_Test, PageThatDoesNotResolveEndsStopped)
         EXPECT_TRUE(panel.player->play(page));
         EXPECT_EQ(panel.player->get_phase(), Player_Phase::loading);
         EXPECT_TRUE(pump_until([&] { return panel.player->get_phase() == Player_Phase::stopped; }));
-        EXPECT_TRUE(pump_until([&] { return screen_is_blank(panel.player); }));
+        EXPECT_TRUE(pump_until([&] { return screen_says_cannot_play(panel.player); }));
         EXPECT_EQ(panel.state(), PLAYER_STOPPED);
         EXPECT_EQ(panel.player->get_play_time(), -1);
         destroy_panel(panel);

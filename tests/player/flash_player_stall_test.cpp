@@ -168,7 +168,7 @@ TEST_F(Stalled_Service_Player, PausedWhileLoadingOpensPaused)
     ASSERT_TRUE(pump_until([&] { return panel.player->get_phase() == Player_Phase::reading; },
                            std::chrono::seconds(30)));
     EXPECT_EQ(panel.state(), PLAYER_PAUSED) << "opened paused";
-    EXPECT_EQ(panel.player->get_play_time(), 0) << "a paused clock reads 0";
+    EXPECT_EQ(panel.player->get_play_time(), 0) << "opened paused: nothing played yet";
     panel.player->resume();
     EXPECT_EQ(panel.state(), PLAYER_PLAYING);
     EXPECT_TRUE(pump_until([&] { return panel.player->get_play_time() > 0; }));

@@ -123,11 +123,12 @@ TEST_F(Main_Ui, PlayListsTheVideo)
     const Video_Entry untitled = local_video("untitled.flv");
     pane->play_video(untitled);
     pane->play_video(local_video("titled.flv", "A title"));
-    pane->play_video(untitled); // already open
+    EXPECT_EQ(combo()->GetSelection(), 1);
+    pane->play_video(untitled); // already open: listed once, and chosen
     ASSERT_EQ(combo()->GetCount(), 2u);
     EXPECT_EQ(combo()->GetString(0).utf8_string(), untitled.video_url.substr(8));
     EXPECT_EQ(combo()->GetString(1).utf8_string(), "A title");
-    EXPECT_EQ(combo()->GetSelection(), 1);
+    EXPECT_EQ(combo()->GetSelection(), 0);
     expect_in_step();
 }
 
@@ -135,13 +136,6 @@ TEST_F(Main_Ui, ChoosingAnItemSwitchesTheWall)
 {
     wall()->set_multi_mode(true);
     play_all({"c1.flv", "c2.flv", "c3.flv"});
-    auto choose = [&](int item) {
-        combo()->SetSelection(item);
-        wxCommandEvent event(wxEVT_COMBOBOX, combo()->GetId());
-        event.SetEventObject(combo());
-        event.SetInt(item);
-        combo()->GetEventHandler()->ProcessEvent(event);
-    };
     choose(0);
     EXPECT_EQ(wall()->get_selected(), 0);
     choose(2);
@@ -186,13 +180,8 @@ TEST_F(Main_Ui, RandomSequencesKeepListWallAndBarInStep)
             wall()->close_current();
             break;
         case 3:
-            if (combo()->GetCount() > 0) {
-                const int item = static_cast<int>(random() % combo()->GetCount());
-                combo()->SetSelection(item);
-                wxCommandEvent event(wxEVT_COMBOBOX, combo()->GetId());
-                event.SetInt(item);
-                combo()->GetEventHandler()->ProcessEvent(event);
-            }
+            if (combo()->GetCount() > 0)
+                choose(static_cast<int>(random() % combo()->GetCount()));
             break;
         case 4:
             random() % 2 ? wall()->select_next() : wall()->select_previous();

@@ -7,6 +7,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 
+#include <map>
 #include <unistd.h>
 #include <wx/combobox.h>
 
@@ -18,30 +19,33 @@ Temp_Dir& media_dir()
     return dir;
 }
 
-// Empty when ffmpeg could not make it.
-const std::string& original()
+// The video of `seconds` seconds, made at its first use; empty when
+// ffmpeg could not make it.
+std::string original(int seconds)
 {
-    static const std::string path = [] {
-        Flv_Fixture fixture;
-        fixture.width = 64;
-        fixture.height = 48;
-        fixture.seconds = 20;
-        const std::string made = media_dir() / "original.flv";
-        return make_flv(made, fixture) ? made : std::string();
-    }();
-    return path;
+    static std::map<int, std::string> made;
+    auto found = made.find(seconds);
+    if (found != made.end())
+        return found->second;
+    Flv_Fixture fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.seconds = seconds;
+    const std::string path = media_dir() / ("original_" + std::to_string(seconds) + ".flv");
+    return made[seconds] = make_flv(path, fixture) ? path : std::string();
 }
 
 } // namespace
 
-Video_Entry local_video(const std::string& name, const std::string& title)
+Video_Entry local_video(const std::string& name, const std::string& title, int seconds)
 {
     Video_Entry video;
     video.title = title;
     const std::string path = media_dir() / name;
-    EXPECT_FALSE(original().empty()) << "the test video could not be made";
+    const std::string source = original(seconds);
+    EXPECT_FALSE(source.empty()) << "the test video could not be made";
     if (!path_exists(path)) {
-        EXPECT_EQ(symlink(original().c_str(), path.c_str()), 0) << path;
+        EXPECT_EQ(symlink(source.c_str(), path.c_str()), 0) << path;
     }
     video.video_url = "file:///" + path;
     return video;
@@ -108,6 +112,15 @@ void Centre_Pane_Fixture::expect_in_step()
     } else {
         EXPECT_EQ(bar()->attached_player(), nullptr);
     }
+}
+
+void Centre_Pane_Fixture::choose(int item)
+{
+    combo()->SetSelection(item);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo()->GetId());
+    event.SetEventObject(combo());
+    event.SetInt(item);
+    combo()->GetEventHandler()->ProcessEvent(event);
 }
 
 void Centre_Pane_Fixture::key(int code)

@@ -14,9 +14,10 @@
 
 class wx_Flash_Player;
 
-// A "file:///" video named `name` (a short FLV, 64 x 48, twenty seconds),
-// with `title`. Fails the test when the file cannot be made.
-Video_Entry local_video(const std::string& name, const std::string& title = "");
+// A "file:///" video named `name` (a short FLV, 64 x 48, twenty seconds
+// unless said otherwise), with `title`. Fails the test when the file
+// cannot be made. A name stands for the length it was first made with.
+Video_Entry local_video(const std::string& name, const std::string& title = "", int seconds = 20);
 
 class Centre_Pane_Fixture : public testing::Test {
 protected:
@@ -36,6 +37,8 @@ protected:
     // The list, the wall and the bar tell the same story.
     void expect_in_step();
 
+    // The user chooses `item` in the pane's video list.
+    void choose(int item);
     void key(int code);
     void click(wxWindow* window, int x, int y);
 

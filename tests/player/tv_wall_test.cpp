@@ -8,9 +8,11 @@
 #include "player/wx_flash_player.h"
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/player/tv_wall_fixture.h"
 #include "tests/support/gui_test.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -44,18 +46,63 @@ TEST_F(Tv_Wall, SingleModePlayReplacesTheCurrentVideo)
     expect_in_step();
 }
 
-TEST_F(Tv_Wall, SameAddressIsRefused)
+// A video already on the wall never gets a second player: its play, like
+// a choice in the list, selects its player, which goes on playing, resumes
+// from its pause or plays again after its end.
+TEST_F(Tv_Wall, ChoosingOrPlayingAgainKeepsResumesOrRestartsACell)
 {
-    for (bool multi : {false, true}) {
-        SCOPED_TRACE(multi);
-        wall()->set_multi_mode(multi);
-        const Video_Entry video = local_video(multi ? "multi.flv" : "single.flv");
-        ASSERT_TRUE(wall()->play(video));
-        wx_Flash_Player* first = player(count() - 1);
-        const int players = count();
-        EXPECT_FALSE(wall()->play(video));
-        EXPECT_EQ(count(), players);
-        EXPECT_EQ(player(count() - 1), first);
+    struct Way {
+        const char* name;
+        std::function<void(int)> bring_forward;
+    };
+    const Way ways[] = {
+        {"chosen in the list", [&](int index) { choose(index); }},
+        {"played again",
+         [&](int index) { pane->play_video(wall()->get_entries().at(static_cast<size_t>(index))); }},
+    };
+    wall()->set_multi_mode(true);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        while (count() > 0)
+            wall()->close_current();
+        play_all({"playing.flv", "paused.flv"});
+        pane->play_video(local_video("ends.flv", "ends.flv", 3));
+        play_all({"last.flv"});
+        ASSERT_EQ(count(), 4);
+        for (int i : {0, 1, 3})
+            ASSERT_TRUE(wait_until_playing(i)) << i;
+        ASSERT_TRUE(pump_until([&] {
+            return player(2)->get_phase() == Player_Phase::stopped
+                && screen_shows(player(2)) == Screen_Shows::white_area;
+        })) << "the three-second video ended";
+        player(1)->pause();
+        const int playing_at = player(0)->get_play_time();
+        const int paused_at = player(1)->get_play_time();
+
+        way.bring_forward(2);
+        EXPECT_EQ(wall()->get_selected(), 2);
+        EXPECT_EQ(screen_shows(player(2)), Screen_Shows::loading) << "it starts again";
+        EXPECT_TRUE(pump_until([&] { return screen_shows(player(2)) == Screen_Shows::picture; }));
+
+        way.bring_forward(1);
+        EXPECT_EQ(wall()->get_selected(), 1);
+        EXPECT_GE(player(1)->get_play_time(), paused_at) << "it goes on from its pause";
+        EXPECT_EQ(screen_shows(player(1)), Screen_Shows::picture);
+        EXPECT_EQ(wall()->get_player_state(1), PLAYER_PLAYING);
+
+        way.bring_forward(0);
+        EXPECT_EQ(wall()->get_selected(), 0);
+        EXPECT_GE(player(0)->get_play_time(), playing_at) << "it plays on";
+        EXPECT_EQ(screen_shows(player(0)), Screen_Shows::picture);
+        EXPECT_EQ(wall()->get_player_state(0), PLAYER_PLAYING);
+
+        // Once more while it is selected and plays: nothing starts over.
+        way.bring_forward(0);
+        EXPECT_EQ(wall()->get_selected(), 0);
+        EXPECT_GE(player(0)->get_play_time(), playing_at);
+        EXPECT_EQ(screen_shows(player(0)), Screen_Shows::picture);
+        EXPECT_EQ(count(), 4);
+        expect_in_step();
     }
 }
 
@@ -124,6 +171,37 @@ TEST_F(Tv_Wall, ModeSwitchesPauseAndResume)
     EXPECT_EQ(wall()->get_player_state(2), PLAYER_PLAYING);
     EXPECT_TRUE(player(2)->IsShown());
     expect_in_step();
+}
+
+// In single mode only the selected player is seen, whatever the order of
+// the steps that led there.
+TEST_F(Tv_Wall, SingleModeShowsOnlyTheSelectedPlayer)
+{
+    auto expect_only_the_selected_shown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_GE(wall()->get_selected(), 0);
+        for (int i = 0; i < count(); ++i)
+            EXPECT_EQ(player(i)->IsShown(), i == wall()->get_selected()) << i;
+    };
+    wall()->set_multi_mode(true);
+    play_all({"seen_a.flv", "seen_b.flv", "seen_c.flv", "seen_d.flv"});
+    wall()->set_multi_mode(false);
+    expect_only_the_selected_shown("back in single mode");
+    // The new play closes the selected one first, and that close selects
+    // the player that takes its place before the new player arrives.
+    wall()->switch_to(1);
+    pane->play_video(local_video("seen_e.flv", "seen_e.flv"));
+    ASSERT_EQ(count(), 4);
+    expect_only_the_selected_shown("a new play");
+    key(WXK_HOME);
+    expect_only_the_selected_shown("a key");
+    click(wall(), WALL_PITCH_X + 2, 2);
+    expect_only_the_selected_shown("a click");
+    wall()->close_current();
+    expect_only_the_selected_shown("a close");
+    pane->play_video(wall()->get_entries().back());
+    EXPECT_EQ(wall()->get_selected(), count() - 1);
+    expect_only_the_selected_shown("a video on the wall played again");
 }
 
 TEST_F(Tv_Wall, SizeModesInSingleMode)
@@ -214,6 +292,13 @@ TEST_F(Tv_Wall, ControlBarShowsThePlayingVideo)
     click(bar(), 32, 8); // pause
     EXPECT_TRUE(pump_until([&] { return !bar()->shown().show_pause; }));
     EXPECT_EQ(wall()->get_player_state(0), PLAYER_PAUSED);
+    // Paused, the bar shows the time at which it paused, not 00:00.
+    const int paused_seconds = player(0)->get_play_time() / 1000;
+    EXPECT_GE(paused_seconds, 1);
+    EXPECT_TRUE(pump_until([&] { return bar()->shown().play_seconds == paused_seconds; }))
+        << bar()->shown().play_seconds << " s shown, paused at " << paused_seconds;
+    EXPECT_EQ(bar()->shown().duration, 20);
+    EXPECT_EQ(bar()->shown().play_percent, play_percent_of(paused_seconds, 20));
     click(bar(), 32, 8); // and on again
     EXPECT_TRUE(pump_until([&] { return bar()->shown().show_pause; }));
 }
@@ -279,6 +364,14 @@ TEST_F(Tv_Wall, FailedPlayLeavesTheBarShowingTheFailedVideo)
         EXPECT_EQ(format_play_time(bar()->shown().play_seconds, bar()->shown().duration),
                   "00:00/00:00");
         EXPECT_EQ(bar()->shown().download_percent, 0);
+        // Its screen says why nothing plays, in the middle of its place.
+        EXPECT_TRUE(screen_says_cannot_play(failed));
+        const wxImage painted = screen_as_painted(failed);
+        ASSERT_TRUE(painted.IsOk()) << "the screen is shown";
+        const int x = painted.GetWidth() / 2;
+        const int y = painted.GetHeight() / 4;
+        EXPECT_EQ(wxColour(painted.GetRed(x, y), painted.GetGreen(x, y), painted.GetBlue(x, y)),
+                  *wxWHITE) << painted.GetWidth() << "x" << painted.GetHeight();
         expect_in_step();
     }
 }
@@ -337,5 +430,7 @@ TEST_F(Tv_Wall, SingleModeKeepsThePlayerCentredAsTheWallResizes)
         })) << player(0)->GetPosition().x << "," << player(0)->GetPosition().y << " in "
             << wall()->GetClientSize().x << "x" << wall()->GetClientSize().y;
         EXPECT_EQ(player(0)->GetSize(), wxSize(128, 96)) << "the size mode holds";
+        EXPECT_EQ(screen_as_painted(player(0)).GetSize(), wxSize(128, 96))
+            << "its screen fills it";
     }
 }

@@ -5,6 +5,7 @@
 #include "tests/support/gui_test.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -142,6 +143,43 @@ TEST_F(Video_Screen, LoadingStandsLeftOfTheMiddleOrAtTheTopOfASmallPicture)
         EXPECT_GE(text.GetTop(), std::max(1, c.text_top));
         EXPECT_LE(text.GetTop(), c.text_top + 8);
     }
+}
+
+TEST_F(Video_Screen, CannotPlayIsCentredInWhatTheWindowShowsOfTheWhiteArea)
+{
+    struct Case {
+        int window_width, window_height;
+        int lines; // the text is broken where the window is narrow
+    };
+    // The white area is 320 x 240; a wall's cell shows only its middle.
+    const Case cases[] = {{400, 300, 1}, {320, 240, 1}, {160, 120, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window_width);
+        resize(c.window_width, c.window_height);
+        screen->show_cannot_play();
+        EXPECT_EQ(screen->shows(), Screen_Shows::cannot_play);
+        const wxRect shown(std::max(0, (320 - c.window_width) / 2),
+                           std::max(0, (240 - c.window_height) / 2), std::min(320, c.window_width),
+                           std::min(240, c.window_height));
+        const wxRect text = dark_area_inside(back_buffer());
+        ASSERT_FALSE(text.IsEmpty());
+        EXPECT_TRUE(shown.Contains(text)) << text.x << "," << text.y << " " << text.width << "x"
+                                          << text.height;
+        const int left = text.GetLeft() - shown.GetLeft();
+        const int right = shown.GetRight() - text.GetRight();
+        const int top = text.GetTop() - shown.GetTop();
+        const int bottom = shown.GetBottom() - text.GetBottom();
+        EXPECT_LE(std::abs(left - right), 3) << left << " left, " << right << " right";
+        EXPECT_LE(std::abs(top - bottom), 4) << top << " above, " << bottom << " below";
+        const int line_height = screen->GetCharHeight();
+        EXPECT_GT(text.GetHeight(), (c.lines - 1) * line_height);
+        EXPECT_LE(text.GetHeight(), c.lines * line_height);
+    }
+    // Until the next play.
+    screen->show_loading();
+    EXPECT_EQ(screen->shows(), Screen_Shows::loading);
+    screen->clear();
+    EXPECT_EQ(screen->shows(), Screen_Shows::white_area);
 }
 
 TEST_F(Video_Screen, PictureIsCentredAndClippedOnBothSides)

@@ -66,7 +66,7 @@ TEST_F(Audio_Player_Test, sound_comes_out_in_order_across_wraps)
     }
 }
 
-TEST_F(Audio_Player_Test, the_clock_counts_what_was_heard_while_playing)
+TEST_F(Audio_Player_Test, the_clock_counts_what_was_heard_and_stands_while_paused)
 {
     open_quietly(first);
     EXPECT_EQ(first.get_clock_ms(), 0);
@@ -74,8 +74,12 @@ TEST_F(Audio_Player_Test, the_clock_counts_what_was_heard_while_playing)
     fill_buffer(first, device_sample_rate * device_frame_bytes);
     EXPECT_EQ(first.get_clock_ms(), 1000);
 
+    // Paused, the time is where the sound stopped, however often the
+    // device asks meanwhile.
     first.pause();
-    EXPECT_EQ(first.get_clock_ms(), 0);
+    EXPECT_EQ(first.get_clock_ms(), 1000);
+    fill_buffer(first, buffer_bytes);
+    EXPECT_EQ(first.get_clock_ms(), 1000);
     first.resume();
     EXPECT_EQ(first.get_clock_ms(), 1000);
 

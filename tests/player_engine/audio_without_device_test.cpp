@@ -138,13 +138,16 @@ TEST_F(Audio_Without_Device, ClockAdvancesWhilePlayingAndStandsWhilePaused)
 
     engine.pause();
     EXPECT_TRUE(engine.is_paused());
-    EXPECT_EQ(engine.get_play_time(), 0) << "a paused clock reads 0";
+    const int paused_at = engine.get_play_time();
+    EXPECT_GE(paused_at, 300) << "a paused player keeps its time";
     const int drawn = screen.drawn.load();
     std::this_thread::sleep_for(300ms);
     EXPECT_LE(screen.drawn.load(), drawn + 1) << "the picture waits while paused";
+    EXPECT_EQ(engine.get_play_time(), paused_at) << "the time stands while paused";
 
     engine.resume();
     const int resumed_at = engine.get_play_time();
+    EXPECT_GE(resumed_at, paused_at) << "it goes on from where it paused";
     std::this_thread::sleep_for(300ms);
     EXPECT_GT(engine.get_play_time(), resumed_at + 100);
     engine.stop();

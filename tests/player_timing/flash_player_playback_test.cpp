@@ -81,10 +81,11 @@ TEST_F(Flash_Player_Test, PauseResumeAndToggle)
 
     panel.player->pause();
     EXPECT_EQ(panel.state(), PLAYER_PAUSED);
-    EXPECT_EQ(panel.player->get_play_time(), 0); // the clock reads 0 while paused
+    const int paused_at = panel.player->get_play_time();
     // A resize while paused changes the window, not the pictures.
     panel.player->resize(200, 150);
     EXPECT_EQ(panel.player->GetSize(), wxSize(200, 150));
+    EXPECT_EQ(panel.player->get_play_time(), paused_at); // the time stands while paused
 
     panel.player->toggle_pause();
     EXPECT_EQ(panel.state(), PLAYER_PLAYING);

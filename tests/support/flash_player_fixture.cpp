@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <map>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 std::string fixture_file(const std::string& name, const Flv_Fixture& settings)
@@ -38,18 +39,59 @@ std::string short_video()
     return fixture_file("short.flv", settings);
 }
 
-bool screen_is_blank(wx_Flash_Player* player)
+namespace {
+
+wx_Video_Screen* screen_of(wx_Flash_Player* player)
 {
     for (wxWindow* child : player->GetChildren())
-        if (auto* screen = dynamic_cast<wx_Video_Screen*>(child)) {
-            const wxImage image = screen->get_back_buffer().ConvertToImage();
-            for (int y = 1; y < image.GetHeight() - 1; ++y)
-                for (int x = 1; x < image.GetWidth() - 1; ++x)
-                    if (image.GetRed(x, y) < 128)
-                        return false;
-            return true;
-        }
-    return false;
+        if (auto* screen = dynamic_cast<wx_Video_Screen*>(child))
+            return screen;
+    return nullptr;
+}
+
+// Nothing drawn inside the outline of the screen's back buffer.
+bool nothing_inside_outline(const wx_Video_Screen* screen)
+{
+    const wxImage image = screen->get_back_buffer().ConvertToImage();
+    for (int y = 1; y < image.GetHeight() - 1; ++y)
+        for (int x = 1; x < image.GetWidth() - 1; ++x)
+            if (image.GetRed(x, y) < 128)
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool screen_is_blank(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen && nothing_inside_outline(screen);
+}
+
+Screen_Shows screen_shows(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen ? screen->shows() : Screen_Shows::white_area;
+}
+
+bool screen_says_cannot_play(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    return screen && screen->shows() == Screen_Shows::cannot_play && !nothing_inside_outline(screen);
+}
+
+wxImage screen_as_painted(wx_Flash_Player* player)
+{
+    wx_Video_Screen* screen = screen_of(player);
+    if (!screen || !screen->IsShownOnScreen() || screen->GetClientSize().x <= 0
+        || screen->GetClientSize().y <= 0)
+        return wxImage();
+    wxBitmap bitmap(screen->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        screen->render(dc);
+    }
+    return bitmap.ConvertToImage();
 }
 
 int thread_count()

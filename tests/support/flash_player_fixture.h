@@ -4,6 +4,7 @@
 
 #include "player/video_controller_link.h"
 #include "player/wx_flash_player.h"
+#include "player/wx_video_screen.h"
 #include "service/stand_in_service.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 // The fixture's file, made at its first use; empty when ffmpeg failed.
 // Same name, same file: pass the same settings for a name.
@@ -27,6 +29,14 @@ std::string short_video();
 // True when the panel's screen shows the blank area of a stop: nothing
 // drawn inside its outline (no "Loading", no picture).
 bool screen_is_blank(wx_Flash_Player* player);
+// What the panel's screen shows.
+Screen_Shows screen_shows(wx_Flash_Player* player);
+// True when the panel's screen says that the video cannot be played, with
+// its text drawn on the white area.
+bool screen_says_cannot_play(wx_Flash_Player* player);
+// What the panel's screen paints at its size; no image when it is not
+// shown on screen.
+wxImage screen_as_painted(wx_Flash_Player* player);
 
 // Threads of this process now.
 int thread_count();
