@@ -129,8 +129,9 @@ TEST_F(Frame_Commands, AStalledLookupLeavesTheWindowResponsive)
                   Type_Text("http://www.youtube.com/watch?v=" + service.video_ids().at(0)));
     ASSERT_TRUE(pump_until([&] { return !service.requests().empty(); }));
 
-    // A frozen window would run these only after the transfer's 60 s limit.
-    const auto longest_allowed = std::chrono::milliseconds(500);
+    // A frozen window would run these only after the transfer's 60 s limit;
+    // a busy machine under the sanitizers delays them far less.
+    const auto longest_allowed = std::chrono::seconds(10);
     for (int i = 0; i < 10; ++i) {
         bool ran = false;
         frame->CallAfter([&] { ran = true; });

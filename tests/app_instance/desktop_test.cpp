@@ -61,7 +61,7 @@ public:
             if (path_exists("/tmp/.X" + std::to_string(number) + "-lock"))
                 continue;
             server = std::make_unique<Background_Program>(std::vector<std::string>{
-                "/usr/bin/Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                "/usr/bin/Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
             wait_for([&] { return (display = XOpenDisplay(name.c_str())) || !server->running(); }, 30s);
         }
         if (!display)

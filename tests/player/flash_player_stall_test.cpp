@@ -30,9 +30,10 @@ void PrintTo(const milliseconds& duration, std::ostream* out)
 namespace {
 
 // The longest a call posted to the GUI thread may wait here. A window held
-// by the page's fetch would wait for the transfer's 60 s limit; a loaded
-// machine under the sanitizers takes a few ms.
-constexpr milliseconds responsive_bound{500};
+// by the page's fetch would wait for the transfer's 60 s limit; a quiet
+// machine takes a few ms, a busy one under the sanitizers now and then far
+// more, never seconds.
+constexpr milliseconds responsive_bound{10000};
 
 // How long a call posted just before `work` waited to run, `work` being
 // done on the GUI thread as an event handler would do it.

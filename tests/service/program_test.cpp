@@ -138,8 +138,13 @@ TEST(Service_Program, RunsTheUpdateHostOverHttpsBesideTheService)
     EXPECT_EQ(description.code, CURLE_OK);
     EXPECT_EQ(description.status, 200);
     EXPECT_NE(description.body.find("<OS>Linux</OS>"), std::string::npos);
-    // Its certificate is its own: nobody else trusts it.
-    EXPECT_EQ(fetch(update_address + "/update.xml").code, CURLE_PEER_FAILED_VERIFICATION);
+    // Its certificate is its own: nobody else trusts it, so a transfer with
+    // only the system's authorities (or none at all) is refused before any
+    // answer comes.
+    Fetch_Result untrusted = fetch(update_address + "/update.xml");
+    EXPECT_NE(untrusted.code, CURLE_OK);
+    EXPECT_EQ(untrusted.status, 0);
+    EXPECT_EQ(untrusted.body, "");
 }
 
 TEST(Service_Program, SaysWhichPortIsTaken)

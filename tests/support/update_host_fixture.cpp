@@ -40,6 +40,8 @@ std::vector<Update_Host_Test::Failure> Update_Host_Test::failures()
         {"garbage", [this] { service.set_update_description("<html><body>Gateway</body>"); }},
         {"empty", [this] { service.set_update_description(""); }},
         {"an untrusted certificate", [] { trust(""); }},
+        // As on a machine without the system's certificate authorities.
+        {"no certificate authorities at all", [this] { trust(dir / "no-authorities.pem"); }},
     };
 }
 

@@ -97,10 +97,15 @@ TEST_F(Update_Host_Test, TheClientTrustsItsCaFileAndStillVerifies)
 {
     EXPECT_TRUE(fetch(address("/update.xml")).succeeded);
 
+    // Refused before any answer, whether the system has certificate
+    // authorities (none signed this one) or none at all.
     trust("");
     Fetched untrusted = fetch(address("/update.xml"));
     EXPECT_FALSE(untrusted.succeeded);
-    EXPECT_EQ(untrusted.code, CURLE_PEER_FAILED_VERIFICATION);
+    EXPECT_NE(untrusted.code, CURLE_OK);
+    EXPECT_EQ(untrusted.status, 0);
+    EXPECT_EQ(untrusted.body, "");
+    EXPECT_EQ(requests_for("/update.xml"), 1);
 }
 
 TEST(Update_Settings, HostFromTheEnvironment)

@@ -1,0 +1,160 @@
+#include "tests/support/numbered_video.h"
+
+#include "player/playback/playback_engine.h"
+#include "player/video/picture_sink.h"
+#include "tests/support/flv_fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr int stripes = 8; // bits of the picture number, 40 pixels each
+
+int video_start_ms(const std::string& file)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    int start = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* stream = format->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                start = static_cast<int>(
+                    av_rescale_q(stream->start_time, stream->time_base, AVRational{1, 1000}));
+        }
+    }
+    avformat_close_input(&format);
+    return start;
+}
+
+// The picture's time as the file carries it, in milliseconds.
+int picture_time_ms(int number, int start_ms)
+{
+    return start_ms + (number * 1000 + numbered_frame_rate / 2) / numbered_frame_rate;
+}
+
+// Reads each picture's number and the clock when it is drawn.
+class Numbered_Screen : public Picture_Sink {
+public:
+    explicit Numbered_Screen(int start_ms) : start_ms(start_ms) {}
+    void watch(Media_Clock* clock) { this->clock = clock; }
+
+    void draw_picture(const std::uint8_t* pixels, int width, int height, bool) override
+    {
+        int number = 0;
+        for (int bit = 0; bit < stripes; ++bit) {
+            const int x = (bit * 40 + 20) * width / 320;
+            const std::uint8_t* pixel = pixels + (static_cast<size_t>(height / 2) * width + x) * 3;
+            if (pixel[1] > 128)
+                number |= 1 << bit;
+        }
+        const int now = clock->presentation_ms();
+        std::lock_guard<std::mutex> lock(mutex);
+        shown.push_back({number, now, picture_time_ms(number, start_ms) - now});
+    }
+
+    std::vector<Shown_Picture> pictures()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return shown;
+    }
+
+private:
+    const int start_ms;
+    Media_Clock* clock = nullptr;
+    std::mutex mutex;
+    std::vector<Shown_Picture> shown;
+};
+
+// The engine's own reports, waited for.
+struct Report_Log {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int opened = 0;
+    std::vector<std::uint64_t> ended;
+
+    Playback_Engine::Reports reports()
+    {
+        Playback_Engine::Reports made;
+        made.opened = [this](bool) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++opened;
+            changed.notify_all();
+        };
+        made.ended = [this](std::uint64_t generation) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended.push_back(generation);
+            changed.notify_all();
+        };
+        return made;
+    }
+
+    bool wait_ended(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, limit, [this] { return !ended.empty(); });
+    }
+};
+
+} // namespace
+
+const Numbered_Video& numbered_video()
+{
+    static const Numbered_Video video = [] {
+        static Temp_Dir directory;
+        const std::string file = directory / "numbered.flv";
+        const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(numbered_frame_rate)
+            + ":d=" + std::to_string(numbered_seconds)
+            + ",geq=lum='if(bitand(N,pow(2,floor(X/40))),235,16)':cb=128:cr=128";
+        const std::string sound = "sine=frequency=440:sample_rate=44100:duration="
+            + std::to_string(numbered_seconds);
+        Program_Result made = run_ffmpeg({"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i",
+                                          sound, "-c:v", "flv", "-b:v", "800k", "-c:a",
+                                          "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv",
+                                          file});
+        Numbered_Video made_video;
+        if (made.exit_code == 0) {
+            made_video.path = file;
+            made_video.start_ms = video_start_ms(file);
+        }
+        return made_video;
+    }();
+    return video;
+}
+
+Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seconds limit)
+{
+    Numbered_Screen screen(video.start_ms);
+    Report_Log log;
+    // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
+    // object later made at the same address would inherit its lock order.
+    auto engine = std::make_unique<Playback_Engine>(&screen, log.reports());
+    screen.watch(&engine->audio());
+
+    Numbered_Play play;
+    play.generation = engine->request_play("file:///" + video.path);
+    play.ended = log.wait_ended(limit);
+    // A play that ended by itself has been played out, yet not stopped: its
+    // counts are final and still there.
+    play.presented = engine->video().get_frames_presented();
+    play.dropped = engine->video().get_frames_dropped();
+    play.shown = screen.pictures();
+    engine->stop();
+    engine.reset();
+    play.opened = log.opened;
+    play.ended_generations = log.ended;
+    return play;
+}
+
+bool shown_in_time(int ahead_ms)
+{
+    return ahead_ms >= -10 && ahead_ms <= 20;
+}
