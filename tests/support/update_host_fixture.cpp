@@ -7,10 +7,7 @@
 
 void Update_Host_Test::SetUp()
 {
-    Stand_In_Service closed;
-    ASSERT_TRUE(closed.start());
-    closed_host = closed.host();
-    closed.stop();
+    ASSERT_FALSE(closed.host().empty());
     ASSERT_TRUE(service.start("127.0.0.1", 0, Stand_In_Service::build_certificate("service")));
     reset_host();
 }
@@ -30,7 +27,7 @@ std::vector<Update_Host_Test::Failure> Update_Host_Test::failures()
         {"500", [this] { service.fail_responses("/update.xml", 500); }},
         {"a redirect, not followed",
          [this] { service.redirect_responses("/update.xml", address("/moved/update.xml")); }},
-        {"a refused connection", [this] { use_update_host(closed_host); }},
+        {"a refused connection", [this] { use_update_host(closed.host()); }},
         {"a cut-off body",
          [this] {
              Body_Pacing cut;

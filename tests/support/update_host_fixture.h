@@ -5,6 +5,7 @@
 
 #include "app/updater/engine/installer_info.h"
 #include "service/stand_in_service.h"
+#include "tests/support/refusing_port.h"
 #include "tests/support/temp_dir.h"
 
 #include <functional>
@@ -46,7 +47,7 @@ protected:
 
     Stand_In_Service service;
     Temp_Dir dir;
-    std::string closed_host; // where nothing listens
+    Refusing_Port closed; // where nothing listens
 };
 
 // The SHA-256 digest of `bytes` in hex.
