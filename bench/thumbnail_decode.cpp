@@ -7,6 +7,7 @@
 
 #include "client/curl_transfer.h"
 #include "panes/video_list/thumbnail_picture.h"
+#include "player/decode/silence_ffmpeg.h"
 #include "service/stand_in_service.h"
 
 #include <chrono>
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         return 1;
     }
     wxInitAllImageHandlers();
+    // As the program does at start: the decoders' remarks go nowhere.
+    silence_ffmpeg();
     int status = 0;
     {
         Stand_In_Service service;
