@@ -8,7 +8,7 @@
 #include <wx/font.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
-#include <wx/textwrapper.h>
+#include <wx/arrstr.h>
 
 namespace {
 
@@ -32,21 +32,22 @@ void draw_white_area(wxMemoryDC& dc)
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
 }
 
-// `text` broken between words into lines no wider than `width`, as
-// `window` measures them in its font; a longer word keeps a line alone.
-wxString text_broken_to_width(wxWindow* window, const wxString& text, int width)
+// `text` broken between words into lines no wider than `width`, as `dc`
+// measures them; a word wider than that keeps a line alone.
+wxString text_broken_to_width(const wxDC& dc, const wxString& text, int width)
 {
-    class Breaker : public wxTextWrapper {
-    public:
-        wxString lines;
-
-    protected:
-        void OnOutputLine(const wxString& line) override { lines += line; }
-        void OnNewLine() override { lines += wxS('\n'); }
-    };
-    Breaker breaker;
-    breaker.Wrap(window, text, std::max(width, 1));
-    return breaker.lines;
+    wxString lines;
+    wxString line;
+    for (const wxString& word : wxSplit(text, wxS(' '), wxS('\0'))) {
+        const wxString longer = line.empty() ? word : line + wxS(' ') + word;
+        if (!line.empty() && dc.GetTextExtent(longer).GetWidth() > width) {
+            lines += line + wxS('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    return lines + line;
 }
 
 } // namespace
@@ -56,8 +57,7 @@ wx_Video_Screen::wx_Video_Screen(wxWindow* parent)
       back_buffer(initial_width, initial_height)
 {
     SetBackgroundColour(*wxBLACK);
-    // The font of the texts drawn on the white area, so that the window
-    // measures them as they are drawn.
+    // The font of the texts drawn on the white area.
     SetFont(wxFont(wxFontInfo().FaceName(wxASCII_STR("Arial"))));
     // The paint handler covers the whole window, margins included.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -86,7 +86,7 @@ void wx_Video_Screen::clear_back_buffer()
 
 void wx_Video_Screen::show_loading()
 {
-    show_text(_("Loading"), wxRect(10, std::max(0, back_buffer.GetHeight() / 2 - 20), 0, 0),
+    show_text(_("Loading"), 0, wxRect(10, std::max(0, back_buffer.GetHeight() / 2 - 20), 0, 0),
               wxALIGN_LEFT | wxALIGN_TOP, Screen_Shows::loading);
 }
 
@@ -97,13 +97,12 @@ void wx_Video_Screen::show_cannot_play()
     // centred in it.
     const wxSize shown(std::min(back_buffer.GetWidth(), GetClientSize().GetWidth()),
                        std::min(back_buffer.GetHeight(), GetClientSize().GetHeight()));
-    const wxString lines = text_broken_to_width(this, _("This video cannot be played"),
-                                                shown.GetWidth() - 2 * text_margin);
-    show_text(lines, wxRect(back_buffer.GetSize()), wxALIGN_CENTRE, Screen_Shows::cannot_play);
+    show_text(_("This video cannot be played"), shown.GetWidth() - 2 * text_margin,
+              wxRect(back_buffer.GetSize()), wxALIGN_CENTRE, Screen_Shows::cannot_play);
 }
 
-void wx_Video_Screen::show_text(const wxString& lines, const wxRect& place, int alignment,
-                                Screen_Shows what)
+void wx_Video_Screen::show_text(const wxString& text, int break_width, const wxRect& place,
+                                int alignment, Screen_Shows what)
 {
     drop_waiting_picture();
     {
@@ -113,7 +112,8 @@ void wx_Video_Screen::show_text(const wxString& lines, const wxRect& place, int 
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextBackground(*wxWHITE);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawLabel(lines, place, alignment);
+        dc.DrawLabel(break_width > 0 ? text_broken_to_width(dc, text, break_width) : text, place,
+                     alignment);
     }
     draw_bitmap(back_buffer, true);
     showing = what;

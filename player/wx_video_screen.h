@@ -66,9 +66,11 @@ private:
     void on_size(wxSizeEvent& event);
     wxPoint centred_position(const wxBitmap& bitmap) const;
     void clear_back_buffer();
-    // The white area with `lines` on it, aligned in `place` as
+    // The white area with `text` on it, broken between words into lines
+    // no wider than `break_width` (when above 0) and aligned in `place` as
     // wxDC::DrawLabel aligns them; the screen then shows `what`.
-    void show_text(const wxString& lines, const wxRect& place, int alignment, Screen_Shows what);
+    void show_text(const wxString& text, int break_width, const wxRect& place, int alignment,
+                   Screen_Shows what);
     void draw_waiting_picture();
     void show_picture(const std::uint8_t* pixels, int width, int height);
     void drop_waiting_picture();
