@@ -179,8 +179,9 @@ void wx_Flash_Player::resize(int width, int height)
     // the panel lays it out again), which would shrink it to nothing.
     screen->SetMinSize(wxSize(width, height));
     screen->SetSize(width, height);
-    if (engine && !engine->audio().is_paused())
-        engine->video().set_output_size(width, height);
+    // A paused player takes the size when it resumes.
+    if (engine)
+        engine->set_output_size(width, height);
 }
 
 void wx_Flash_Player::get_video_size(int* width, int* height)
