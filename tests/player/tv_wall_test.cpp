@@ -516,3 +516,28 @@ TEST_F(Tv_Wall, OneVideoHasOnePlayerWhateverItsAddress)
         wall()->close_current();
     set_client_settings(Client_Settings());
 }
+
+// A stop puts a player back to normal size: the white area its play left
+// grows with it, instead of standing small inside a larger outline.
+TEST_F(Tv_Wall, APlayEndedInHalfSizeLeavesAWhiteAreaThatFillsThePlayer)
+{
+    pane->play_video(local_video("ended_half.flv", "ended_half.flv", 2));
+    ASSERT_TRUE(wait_until_playing(0));
+    ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }));
+    wall()->set_size_mode(0);
+    ASSERT_TRUE(pump_until([&] { return picture_shown(player(0)) == wxSize(32, 24); }));
+    ASSERT_TRUE(pump_until([&] { return screen_shows(player(0)) == Screen_Shows::white_area; }))
+        << "the play did not end";
+    ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }))
+        << "the stop did not put the player back to normal size";
+    EXPECT_TRUE(screen_is_blank(player(0)));
+    const wxImage painted = screen_as_painted(player(0));
+    ASSERT_TRUE(painted.IsOk());
+    EXPECT_EQ(painted.GetSize(), wxSize(64, 48));
+    // Inside the outline, white to the edges.
+    for (const wxPoint& at : {wxPoint(1, 1), wxPoint(62, 46), wxPoint(32, 2), wxPoint(2, 24)})
+        EXPECT_EQ(wxColour(painted.GetRed(at.x, at.y), painted.GetGreen(at.x, at.y),
+                           painted.GetBlue(at.x, at.y)),
+                  *wxWHITE)
+            << at.x << "," << at.y;
+}
