@@ -152,6 +152,13 @@ TEST_F(Main_Ui, ClosingRemovesExactlyItsItem)
     EXPECT_EQ(url_of(0), local_video("same1.flv").video_url);
     EXPECT_EQ(url_of(1), local_video("same3.flv").video_url);
     expect_in_step();
+
+    // The last one closed leaves no title behind in the box.
+    wall()->close_current();
+    wall()->close_current();
+    EXPECT_EQ(combo()->GetCount(), 0u);
+    EXPECT_EQ(combo()->GetValue(), wxString());
+    expect_in_step();
 }
 
 // Random sequences of what a user does on the wall, each from its own fixed
