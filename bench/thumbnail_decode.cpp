@@ -3,19 +3,27 @@
 // result list draws by the program's decoder (FFmpeg's image decoders,
 // header check first), beside the toolkit's own image handlers decoding
 // the same bytes in the same run. Prints milliseconds per page and their
-// ratio.
+// ratio. Then honest pictures at each format's bound and the costliest
+// JPEG allowed, one decode each: the CPU time of the program's decode and
+// of the toolkit's, the program's memory, and the worst of each format.
 
 #include "client/curl_transfer.h"
 #include "panes/video_list/thumbnail_picture.h"
 #include "player/decode/silence_ffmpeg.h"
 #include "service/stand_in_service.h"
+#include "tests/support/decode_cost.h"
+#include "tests/support/thumbnail_samples.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 namespace {
@@ -96,6 +104,77 @@ bool decoded_by_toolkit(const std::vector<std::string>& page, wxBitmapType type)
     return true;
 }
 
+wxBitmapType toolkit_type(const std::string& body)
+{
+    if (body.compare(0, 4, "\x89PNG") == 0)
+        return wxBITMAP_TYPE_PNG;
+    if (body.compare(0, 2, "\xFF\xD8") == 0)
+        return wxBITMAP_TYPE_JPEG;
+    if (body.compare(0, 3, "GIF") == 0)
+        return wxBITMAP_TYPE_GIF;
+    return wxBITMAP_TYPE_BMP;
+}
+
+const char* format_name(wxBitmapType type)
+{
+    switch (type) {
+    case wxBITMAP_TYPE_PNG: return "PNG";
+    case wxBITMAP_TYPE_JPEG: return "JPEG";
+    case wxBITMAP_TYPE_GIF: return "GIF";
+    default: return "BMP";
+    }
+}
+
+// Of several decodes of one picture after a first, the costliest: the
+// bound is on each.
+Decode_Cost costliest_again(const std::function<bool()>& decode)
+{
+    constexpr int RUNS = 5;
+    Decode_Cost worst;
+    for (int i = 0; i < RUNS; ++i) {
+        const Decode_Cost cost = measure_decode(decode, Decode_Memory::REUSED);
+        if (cost.cpu_ms >= worst.cpu_ms)
+            worst = cost;
+    }
+    return worst;
+}
+
+// The CPU time of each picture's decode, first on new pages (as a
+// loader's first decode: the costliest), then again on memory the decodes
+// before it freed; beside the toolkit decoding the same bytes again.
+void print_pictures_at_the_bound()
+{
+    std::printf("\n%-46s %6s %9s %9s %10s %6s %6s\n", "picture at the bound", "KB", "first ms", "again ms",
+                "toolkit ms", "ratio", "MB");
+    struct Worst {
+        double first_ms = 0;
+        double toolkit_ms = 0;
+        std::string what;
+    };
+    std::map<std::string, Worst> worst_of_format;
+    for (const Sample_Picture& picture : pictures_at_the_bound()) {
+        const auto program = [&] { return thumbnail_image_from_body(picture.body) != nullptr; };
+        const wxBitmapType type = toolkit_type(picture.body);
+        const Decode_Cost first = measure_decode(program);
+        const Decode_Cost again = costliest_again(program);
+        const Decode_Cost toolkit = costliest_again([&] {
+            const wxLogNull quiet; // what it cannot read (CMYK) would open a dialog
+            wxMemoryInputStream stream(picture.body.data(), picture.body.size());
+            wxImage image;
+            return image.LoadFile(stream, type);
+        });
+        std::printf("%-46s %6zu %9.2f %9.2f %10.2f %6.2f %6.1f%s\n", picture.what.c_str(), picture.body.size() / 1024,
+                    first.cpu_ms, again.cpu_ms, toolkit.cpu_ms, again.cpu_ms / toolkit.cpu_ms, first.memory_mb,
+                    first.decoded == picture.decoded ? "" : "  (decoded: unexpected)");
+        Worst& worst = worst_of_format[format_name(type)];
+        if (first.cpu_ms > worst.first_ms)
+            worst = {first.cpu_ms, toolkit.cpu_ms, picture.what};
+    }
+    std::printf("\n%-6s %9s %10s  %s\n", "worst", "first ms", "toolkit ms", "picture");
+    for (const auto& [format, worst] : worst_of_format)
+        std::printf("%-6s %9.2f %10.2f  %s\n", format.c_str(), worst.first_ms, worst.toolkit_ms, worst.what.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +221,7 @@ int main(int argc, char** argv)
             }
             std::printf("%-6s %12.2f %12.2f %8.2f\n", page.name, program * 1000, toolkit * 1000, program / toolkit);
         }
+        print_pictures_at_the_bound();
     }
     wxEntryCleanup();
     return status;

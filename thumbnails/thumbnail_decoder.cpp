@@ -1,15 +1,16 @@
 #include "thumbnails/thumbnail_decoder.h"
 
+#include "pictures/rgb_scaler.h"
 #include "thumbnails/thumbnail_header.h"
+#include "thumbnails/thumbnail_jpeg.h"
 #include "thumbnails/thumbnail_png.h"
 
-#include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -23,9 +24,30 @@ struct Packet_Freer {
 struct Frame_Freer {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-struct Scaler_Freer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
+
+// The JPEG decoder can make the picture 2, 4 or 8 times smaller itself
+// (FFmpeg's lowres): its inverse transforms then give 4 × 4, 2 × 2 or one
+// pixel a block, a fraction of the work, and the picture to scale is
+// smaller. As FFmpeg rounds a side so reduced:
+std::uint32_t reduced(std::uint32_t side, int reduction)
+{
+    return (side + (1u << reduction) - 1) >> reduction;
+}
+
+// The most the decoder may reduce the picture while it stays at least as
+// large as drawn.
+int reduction_for(const Picture_Header& header, Picture_Size drawn)
+{
+    constexpr int REDUCTION_MAX = 3;
+    int reduction = 0;
+    if (header.format != Picture_Format::JPEG)
+        return reduction;
+    while (reduction < REDUCTION_MAX &&
+           reduced(header.width, reduction + 1) >= static_cast<std::uint32_t>(drawn.width) &&
+           reduced(header.height, reduction + 1) >= static_cast<std::uint32_t>(drawn.height))
+        ++reduction;
+    return reduction;
+}
 
 AVCodecID codec_for(Picture_Format format)
 {
@@ -39,7 +61,7 @@ AVCodecID codec_for(Picture_Format format)
     return AV_CODEC_ID_NONE;
 }
 
-std::unique_ptr<AVCodecContext, Codec_Closer> open_decoder(Picture_Format format)
+std::unique_ptr<AVCodecContext, Codec_Closer> open_decoder(Picture_Format format, int reduction)
 {
     const AVCodec* decoder = avcodec_find_decoder(codec_for(format));
     if (!decoder)
@@ -51,22 +73,44 @@ std::unique_ptr<AVCodecContext, Codec_Closer> open_decoder(Picture_Format format
     // check would have: what it allocates follows what it reads.
     codec->thread_count = 1;
     codec->max_pixels = std::int64_t{THUMBNAIL_SIDE_MAX} * THUMBNAIL_SIDE_MAX;
+    codec->lowres = reduction;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return nullptr;
     return codec;
 }
 
-// The first picture of the body, handed to the decoder whole as one
-// packet: an image decoder takes a whole file per packet, and the GIF
-// decoder stops after the first frame of it.
-std::unique_ptr<AVFrame, Frame_Freer> first_picture(AVCodecContext* codec, const std::string& body)
+// The body handed to the decoder whole as one packet: an image decoder
+// takes a whole file per packet. What our own readers wrote is lent to it
+// as it is (padded, as FFmpeg reads a little past the end); a body is
+// copied.
+std::unique_ptr<AVPacket, Packet_Freer> packet_of(const std::string& body, std::string* rebuilt)
 {
     std::unique_ptr<AVPacket, Packet_Freer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, Frame_Freer> frame(av_frame_alloc());
-    if (!packet || !frame || av_new_packet(packet.get(), static_cast<int>(body.size())) < 0)
+    if (!packet)
         return nullptr;
-    std::memcpy(packet->data, body.data(), body.size());
-    if (avcodec_send_packet(codec, packet.get()) < 0)
+    if (!rebuilt) {
+        if (av_new_packet(packet.get(), static_cast<int>(body.size())) < 0)
+            return nullptr;
+        std::memcpy(packet->data, body.data(), body.size());
+        return packet;
+    }
+    const size_t size = rebuilt->size();
+    rebuilt->append(AV_INPUT_BUFFER_PADDING_SIZE, '\0');
+    auto* data = reinterpret_cast<std::uint8_t*>(&(*rebuilt)[0]);
+    packet->buf = av_buffer_create(data, rebuilt->size(), [](void*, std::uint8_t*) {}, nullptr, 0);
+    if (!packet->buf)
+        return nullptr;
+    packet->data = data;
+    packet->size = static_cast<int>(size);
+    return packet;
+}
+
+// The first picture of the packet: the GIF decoder stops after the first
+// frame of it.
+std::unique_ptr<AVFrame, Frame_Freer> first_picture(AVCodecContext* codec, AVPacket* packet)
+{
+    std::unique_ptr<AVFrame, Frame_Freer> frame(av_frame_alloc());
+    if (!frame || avcodec_send_packet(codec, packet) < 0)
         return nullptr;
     int result = avcodec_receive_frame(codec, frame.get());
     if (result == AVERROR(EAGAIN) && avcodec_send_packet(codec, nullptr) >= 0)
@@ -76,52 +120,51 @@ std::unique_ptr<AVFrame, Frame_Freer> first_picture(AVCodecContext* codec, const
     return frame;
 }
 
-// The picture in packed RGB. The conversion writes its rows in blocks that
-// may pass a row's end, so it writes into a frame of FFmpeg's own, whose
-// rows and end are padded for that, and the rows are copied from there.
-bool convert_to_rgb(const AVFrame* decoded, Rgb_Picture& picture)
-{
-    std::unique_ptr<SwsContext, Scaler_Freer> scaler(
-        sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
-                       decoded->width, decoded->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
-                       nullptr));
-    std::unique_ptr<AVFrame, Frame_Freer> rgb(av_frame_alloc());
-    if (!scaler || !rgb)
-        return false;
-    rgb->format = AV_PIX_FMT_RGB24;
-    rgb->width = decoded->width;
-    rgb->height = decoded->height;
-    if (av_frame_get_buffer(rgb.get(), 0) < 0 ||
-        sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, decoded->height, rgb->data,
-                  rgb->linesize) != decoded->height)
-        return false;
-    const size_t row = static_cast<size_t>(decoded->width) * 3;
-    picture.width = decoded->width;
-    picture.height = decoded->height;
-    picture.rgb.resize(row * static_cast<size_t>(decoded->height));
-    for (int y = 0; y < decoded->height; ++y)
-        std::memcpy(&picture.rgb[row * static_cast<size_t>(y)],
-                    rgb->data[0] + static_cast<std::ptrdiff_t>(y) * rgb->linesize[0], row);
-    return true;
-}
-
 } // namespace
 
-bool decode_thumbnail(const std::string& body, Rgb_Picture& picture)
+Picture_Size drawn_size(std::uint32_t width, std::uint32_t height, Picture_Size room)
+{
+    const auto room_width = static_cast<std::uint64_t>(std::max(room.width, 1));
+    const auto room_height = static_cast<std::uint64_t>(std::max(room.height, 1));
+    if (width <= room_width && height <= room_height)
+        return {static_cast<int>(width), static_cast<int>(height)};
+    // The side that meets the room's edge first, the other rounded.
+    if (std::uint64_t{width} * room_height >= std::uint64_t{height} * room_width)
+        return {static_cast<int>(room_width),
+                static_cast<int>(std::max<std::uint64_t>(1, (height * room_width + width / 2) / width))};
+    return {static_cast<int>(std::max<std::uint64_t>(1, (width * room_height + height / 2) / height)),
+            static_cast<int>(room_height)};
+}
+
+bool decode_thumbnail(const std::string& body, Picture_Size room, Rgb_Picture& picture)
 {
     const Picture_Header header = read_picture_header(body);
     if (!thumbnail_header_acceptable(header) || body.size() > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         return false;
-    std::string png;
-    if (header.format == Picture_Format::PNG && !png_for_decoding(body, png))
+    // What the decoder is handed: for JPEG and PNG, only what makes the
+    // picture.
+    std::string kept;
+    if ((header.format == Picture_Format::PNG && !png_for_decoding(body, kept)) ||
+        (header.format == Picture_Format::JPEG && !jpeg_for_decoding(body, kept)))
         return false;
-    const auto codec = open_decoder(header.format);
-    if (!codec)
+    const bool rebuilt = header.format == Picture_Format::PNG || header.format == Picture_Format::JPEG;
+    const Picture_Size drawn = drawn_size(header.width, header.height, room);
+    const int reduction = reduction_for(header, drawn);
+    // The packet lends `kept`, which outlives the decoder.
+    const auto codec = open_decoder(header.format, reduction);
+    const auto packet = packet_of(body, rebuilt ? &kept : nullptr);
+    if (!codec || !packet)
         return false;
-    const auto frame = first_picture(codec.get(), header.format == Picture_Format::PNG ? png : body);
-    if (!frame || frame->width <= 0 || frame->height <= 0 ||
-        frame->width > static_cast<int>(THUMBNAIL_SIDE_MAX) ||
-        frame->height > static_cast<int>(THUMBNAIL_SIDE_MAX))
+    const auto frame = first_picture(codec.get(), packet.get());
+    if (!frame || static_cast<std::uint32_t>(frame->width) != reduced(header.width, reduction) ||
+        static_cast<std::uint32_t>(frame->height) != reduced(header.height, reduction))
         return false;
-    return convert_to_rgb(frame.get(), picture);
+    // One scaler a thread, kept: a page of thumbnails of one size and kind
+    // reuses its conversion.
+    thread_local Rgb_Scaler scaler(Rgb_Filter::BILINEAR);
+    picture.decoded = {frame->width, frame->height};
+    picture.width = drawn.width;
+    picture.height = drawn.height;
+    picture.rgb.resize(static_cast<size_t>(drawn.width) * static_cast<size_t>(drawn.height) * 3);
+    return scaler.scale(frame.get(), picture.rgb.data(), drawn.width, drawn.height);
 }

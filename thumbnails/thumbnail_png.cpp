@@ -1,5 +1,7 @@
 #include "thumbnails/thumbnail_png.h"
 
+#include "thumbnails/body_bytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <zlib.h>
@@ -7,14 +9,6 @@
 namespace {
 
 constexpr size_t SIGNATURE_SIZE = 8;
-
-std::uint32_t be32(const std::string& bytes, size_t offset)
-{
-    std::uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
 
 bool makes_the_picture(const char* type)
 {
@@ -24,16 +18,48 @@ bool makes_the_picture(const char* type)
     return false;
 }
 
-// The bytes the rows of the picture the header `ihdr` (its 13 bytes of
-// data) announces inflate to, each row with its filter byte, every pass of
-// an interlaced one; 0 for a header that is broken.
-std::uint64_t row_bytes_announced(const char* ihdr)
+// Inflates the image data of each IDAT chunk in turn, discarding it, while
+// it stays within `limit` bytes: so the count costs no more than a real
+// picture's rows.
+class Inflated_Count {
+public:
+    explicit Inflated_Count(std::uint64_t limit) : limit(limit) { ready = inflateInit(&stream) == Z_OK; }
+    ~Inflated_Count() { inflateEnd(&stream); }
+    Inflated_Count(const Inflated_Count&) = delete;
+    Inflated_Count& operator=(const Inflated_Count&) = delete;
+
+    void add(const unsigned char* data, size_t size)
+    {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        while (ready && !ended && stream.avail_in > 0 && inflated <= limit) {
+            unsigned char out[64 * 1024];
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            inflated += sizeof out - stream.avail_out;
+            ended = result == Z_STREAM_END;
+            ready = result == Z_OK || result == Z_STREAM_END;
+        }
+    }
+    bool within_limit() const { return ready && inflated <= limit; }
+
+private:
+    z_stream stream{};
+    std::uint64_t limit;
+    std::uint64_t inflated = 0;
+    bool ready = false;
+    bool ended = false;
+};
+
+} // namespace
+
+std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr)
 {
-    const std::string data(ihdr, 13);
-    const std::uint64_t width = be32(data, 0), height = be32(data, 4);
-    const unsigned depth = static_cast<unsigned char>(data[8]);
-    const unsigned colour_type = static_cast<unsigned char>(data[9]);
-    const bool interlaced = data[12] != 0;
+    const std::uint64_t width = bytes.be32(ihdr), height = bytes.be32(ihdr + 4);
+    const unsigned depth = bytes.at(ihdr + 8);
+    const unsigned colour_type = bytes.at(ihdr + 9);
+    const bool interlaced = bytes.at(ihdr + 12) != 0;
     unsigned channels = 0;
     switch (colour_type) {
     case 0: channels = 1; break; // grey
@@ -63,58 +89,33 @@ std::uint64_t row_bytes_announced(const char* ihdr)
     return total;
 }
 
-// Inflates the image data, discarding it, until it ends, fails, or passes
-// `limit` bytes: so the count costs no more than a real picture's rows.
-bool inflates_within(const std::string& data, std::uint64_t limit)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    unsigned char out[64 * 1024];
-    std::uint64_t inflated = 0;
-    int result = Z_OK;
-    while (result == Z_OK && inflated <= limit) {
-        stream.next_out = out;
-        stream.avail_out = sizeof out;
-        result = inflate(&stream, Z_NO_FLUSH);
-        inflated += sizeof out - stream.avail_out;
-        if (result == Z_BUF_ERROR && stream.avail_out != 0)
-            break; // all of the data read
-    }
-    inflateEnd(&stream);
-    return inflated <= limit;
-}
-
-} // namespace
-
 bool png_for_decoding(const std::string& body, std::string& kept)
 {
     // The signature, then IHDR first (the header check made sure of both).
-    if (body.size() < SIGNATURE_SIZE + 8 + 13 || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
-        be32(body, SIGNATURE_SIZE) != 13)
+    const Body_Bytes bytes(body);
+    if (!bytes.has(SIGNATURE_SIZE, 8 + 13) || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
+        bytes.be32(SIGNATURE_SIZE) != 13)
         return false;
-    const std::uint64_t rows = row_bytes_announced(&body[SIGNATURE_SIZE + 8]);
+    const std::uint64_t rows = png_row_bytes(bytes, SIGNATURE_SIZE + 8);
     if (rows == 0)
         return false;
-    kept = body.substr(0, SIGNATURE_SIZE);
-    std::string image_data;
+    Inflated_Count image_data(rows);
+    kept.assign(body, 0, SIGNATURE_SIZE);
     size_t pos = SIGNATURE_SIZE;
     // Length, type, data, CRC; a chunk cut short ends the picture.
     while (body.size() - pos >= 12) {
-        const std::uint32_t length = be32(body, pos);
+        const std::uint32_t length = bytes.be32(pos);
         if (length > body.size() - pos - 12)
             break;
         const char* type = &body[pos + 4];
         if (makes_the_picture(type)) {
             kept.append(body, pos, 12 + length);
             if (std::memcmp(type, "IDAT", 4) == 0)
-                image_data.append(body, pos + 8, length);
+                image_data.add(bytes.from(pos + 8), length);
         }
         pos += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
     }
-    return inflates_within(image_data, rows);
+    return image_data.within_limit();
 }

@@ -4,7 +4,15 @@
 // two megabytes of them become gigabytes. Its image data, too, is inflated
 // to the end, however far past the picture's rows it goes.
 
+#include "thumbnails/body_bytes.h"
+
+#include <cstdint>
 #include <string>
+
+// What the image data of the PNG whose header's 13 bytes of data start at
+// `ihdr` inflates to: every row with its filter byte, every pass of an
+// interlaced one; 0 for a header that is broken.
+std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr);
 
 // The PNG `body` with only the chunks its picture is made of (header,
 // palette, transparency, image data, end), into `kept`; false when its

@@ -1,4 +1,4 @@
-#include "player/video/rgb_scaler.h"
+#include "pictures/rgb_scaler.h"
 
 #include <cstddef>
 #include <cstring>
@@ -46,8 +46,9 @@ bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
     // Kept as it is when nothing changed.
     context = sws_getCachedContext(context, source_width, source_height,
                                    static_cast<AVPixelFormat>(source_format), output_width,
-                                   output_height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
-                                   nullptr, nullptr);
+                                   output_height, AV_PIX_FMT_RGB24,
+                                   filter == Rgb_Filter::BICUBIC ? SWS_BICUBIC : SWS_BILINEAR,
+                                   nullptr, nullptr, nullptr);
     return context != nullptr;
 }
 
@@ -57,7 +58,7 @@ bool Rgb_Scaler::scale(const AVFrame* picture, std::uint8_t* out, int output_wid
     if (!prepare(picture->width, picture->height, picture->format, output_width, output_height) ||
         !ensure_padded_frame(output_width, output_height) ||
         sws_scale(context, picture->data, picture->linesize, 0, picture->height, padded->data,
-                  padded->linesize) <= 0)
+                  padded->linesize) != output_height)
         return false;
     const size_t row = static_cast<size_t>(output_width) * 3;
     for (int y = 0; y < output_height; ++y)
