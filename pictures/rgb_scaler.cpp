@@ -8,6 +8,29 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace {
+
+// A JPEG-range format (yuvj420p and the like) is its plain format with the
+// full range of values. libswscale takes it so and keeps the plain one,
+// so asked for the JPEG one again it would never find the conversion it
+// made: it is asked for the plain one and the range.
+AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
+{
+    full_range = true;
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
+    default: break;
+    }
+    full_range = false;
+    return format;
+}
+
+} // namespace
+
 Rgb_Scaler::~Rgb_Scaler()
 {
     reset();
@@ -43,13 +66,28 @@ bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
 {
     if (source_format < 0)
         return false;
+    bool full_range = false;
+    const AVPixelFormat format = plain_format(static_cast<AVPixelFormat>(source_format), full_range);
+    // The full range is set on a context once made: one made for the other
+    // range is not kept.
+    if (full_range != source_full_range) {
+        sws_freeContext(context);
+        context = nullptr;
+    }
     // Kept as it is when nothing changed.
-    context = sws_getCachedContext(context, source_width, source_height,
-                                   static_cast<AVPixelFormat>(source_format), output_width,
+    SwsContext* const before = context;
+    context = sws_getCachedContext(context, source_width, source_height, format, output_width,
                                    output_height, AV_PIX_FMT_RGB24,
                                    filter == Rgb_Filter::BICUBIC ? SWS_BICUBIC : SWS_BILINEAR,
                                    nullptr, nullptr, nullptr);
-    return context != nullptr;
+    source_full_range = full_range;
+    if (!context)
+        return false;
+    if (full_range && context != before) {
+        const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(context, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
+    }
+    return true;
 }
 
 bool Rgb_Scaler::scale(const AVFrame* picture, std::uint8_t* out, int output_width,

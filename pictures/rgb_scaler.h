@@ -35,5 +35,6 @@ private:
 
     Rgb_Filter filter;
     SwsContext* context = nullptr;
+    bool source_full_range = false; // what the context converts from
     AVFrame* padded = nullptr;
 };
