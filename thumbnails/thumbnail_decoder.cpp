@@ -61,12 +61,14 @@ AVCodecID codec_for(Picture_Format format)
     return AV_CODEC_ID_NONE;
 }
 
-std::unique_ptr<AVCodecContext, Codec_Closer> open_decoder(Picture_Format format, int reduction)
+using Decoder = std::unique_ptr<AVCodecContext, Codec_Closer>;
+
+Decoder open_decoder(Picture_Format format, int reduction)
 {
     const AVCodec* decoder = avcodec_find_decoder(codec_for(format));
     if (!decoder)
         return nullptr;
-    std::unique_ptr<AVCodecContext, Codec_Closer> codec(avcodec_alloc_context3(decoder));
+    Decoder codec(avcodec_alloc_context3(decoder));
     if (!codec)
         return nullptr;
     // One thread, and the decoder itself refuses a picture the header
@@ -78,6 +80,40 @@ std::unique_ptr<AVCodecContext, Codec_Closer> open_decoder(Picture_Format format
         return nullptr;
     return codec;
 }
+
+// A decoder for one picture: its own, or for a JPEG shown at its own size
+// (a page of thumbnails) this thread's, kept, since opening one costs as
+// much as decoding such a picture. Nothing of a picture outlives it there:
+// each one defines every table it reads (thumbnail_jpeg.cpp makes sure),
+// sets all else in its frame header, and the decoder is flushed after it.
+class Picture_Decoder {
+public:
+    Picture_Decoder(Picture_Format format, int reduction)
+    {
+        if (format != Picture_Format::JPEG || reduction != 0) {
+            owned = open_decoder(format, reduction);
+            codec = owned.get();
+            return;
+        }
+        thread_local Decoder kept;
+        if (!kept)
+            kept = open_decoder(format, reduction);
+        codec = kept.get();
+    }
+    ~Picture_Decoder()
+    {
+        if (codec && !owned)
+            avcodec_flush_buffers(codec);
+    }
+    Picture_Decoder(const Picture_Decoder&) = delete;
+    Picture_Decoder& operator=(const Picture_Decoder&) = delete;
+
+    AVCodecContext* get() const { return codec; }
+
+private:
+    Decoder owned;
+    AVCodecContext* codec = nullptr;
+};
 
 // The body handed to the decoder whole as one packet: an image decoder
 // takes a whole file per packet. What our own readers wrote is lent to it
@@ -150,10 +186,10 @@ bool decode_thumbnail(const std::string& body, Picture_Size room, Rgb_Picture& p
     const bool rebuilt = header.format == Picture_Format::PNG || header.format == Picture_Format::JPEG;
     const Picture_Size drawn = drawn_size(header.width, header.height, room);
     const int reduction = reduction_for(header, drawn);
-    // The packet lends `kept`, which outlives the decoder.
-    const auto codec = open_decoder(header.format, reduction);
+    // The packet lends `kept`, which outlives the decoder's hold on it.
+    const Picture_Decoder codec(header.format, reduction);
     const auto packet = packet_of(body, rebuilt ? &kept : nullptr);
-    if (!codec || !packet)
+    if (!codec.get() || !packet)
         return false;
     const auto frame = first_picture(codec.get(), packet.get());
     if (!frame || static_cast<std::uint32_t>(frame->width) != reduced(header.width, reduction) ||

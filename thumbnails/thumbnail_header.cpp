@@ -137,9 +137,8 @@ bool thumbnail_header_acceptable(const Picture_Header& header)
     case Picture_Format::PNG:
         return header.row_bytes <= THUMBNAIL_PNG_ROW_BYTES_MAX;
     case Picture_Format::GIF:
-        return std::uint64_t{header.width} * header.height <= THUMBNAIL_GIF_SCREEN_PIXELS_MAX;
     case Picture_Format::BMP:
-        return header.pixels <= THUMBNAIL_BMP_PIXELS_MAX;
+        return true;
     case Picture_Format::UNKNOWN:
         break;
     }

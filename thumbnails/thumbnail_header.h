@@ -28,20 +28,18 @@ Picture_Header read_picture_header(const std::string& body);
 // pixels than a few such.
 constexpr std::uint32_t THUMBNAIL_SIDE_MAX = 1024;
 constexpr std::uint64_t THUMBNAIL_PIXELS_MAX = 4 * 1024 * 1024;
-// Within those, each format's decode is bounded by what its decoder does
-// with the whole picture (bench/thumbnail_decode measures it):
-// - a sequential JPEG is decoded at a half to an eighth of its size, so
-//   1024 × 1024 is cheap;
-// - a progressive JPEG's coefficients are all held and refined before its
-//   picture is made, at any size decoded;
-// - a PNG's rows are inflated twice (once to count them) and unfiltered
-//   whole, so its bound is on their bytes;
-// - a GIF's first frame is drawn into its whole screen, four bytes a pixel;
-// - a BMP's rows are copied whole.
-constexpr std::uint64_t THUMBNAIL_PROGRESSIVE_JPEG_PIXELS_MAX = 1024 * 1024;
-constexpr std::uint64_t THUMBNAIL_PNG_ROW_BYTES_MAX = 1024 * (1 + 1024 * 3);
-constexpr std::uint64_t THUMBNAIL_GIF_SCREEN_PIXELS_MAX = 1024 * 1024;
-constexpr std::uint64_t THUMBNAIL_BMP_PIXELS_MAX = 1024 * 1024;
+// Within those, what a decode costs follows what its decoder does with
+// the whole picture (bench/thumbnail_decode measures it). A sequential
+// JPEG is decoded at a half to an eighth of its size, and a GIF's or a
+// BMP's pixels are copied once or twice, all within a few tens of
+// milliseconds at 1024 × 1024. But a progressive JPEG's coefficients are
+// all held and refined before its picture is made, whatever the size
+// shown, so it may have half those pixels; and a PNG's rows are inflated,
+// held and unfiltered whole, so its bound is on their bytes: those of a
+// 1024 × 512 RGB picture (1.5 MiB), or of the service's largest
+// thumbnail (480 × 360) in any colour type and depth.
+constexpr std::uint64_t THUMBNAIL_PROGRESSIVE_JPEG_PIXELS_MAX = 1024 * 512;
+constexpr std::uint64_t THUMBNAIL_PNG_ROW_BYTES_MAX = 512 * (1 + 1024 * 3);
 // A JPEG's decoder passes over the whole picture at every scan, so their
 // number bounds its work as much as the size does. A sequential picture
 // codes each colour once (thumbnail_jpeg.cpp holds it to that), in one

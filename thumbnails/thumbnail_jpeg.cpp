@@ -28,6 +28,14 @@ struct Component {
     unsigned id = 0;
     unsigned horizontal = 0; // sampling factors
     unsigned vertical = 0;
+    unsigned quantization = 0; // its table's slot
+};
+
+// A component of a scan: which of the frame's, and its Huffman tables.
+struct Scan_Component {
+    unsigned index = 0;
+    unsigned dc_table = 0;
+    unsigned ac_table = 0;
 };
 
 // The sampling the decoder takes as it is, also at a reduced size: grey,
@@ -65,7 +73,8 @@ private:
     bool segment(unsigned marker, size_t start, size_t length);
     bool frame(size_t data, size_t size, bool progressive);
     bool scan(size_t data, size_t size);
-    bool scan_coefficients(const std::array<int, 4>& in_scan, unsigned count, size_t parameters);
+    bool scan_coefficients(const std::array<Scan_Component, 4>& in_scan, unsigned count, size_t parameters);
+    bool scan_tables_defined(const std::array<Scan_Component, 4>& in_scan, unsigned count, size_t parameters) const;
     bool huffman_tables(size_t data, size_t size);
     bool quantization_tables(size_t data, size_t size);
     size_t entropy_coded_data(size_t pos);
@@ -82,6 +91,11 @@ private:
     std::array<std::array<signed char, 64>, 3> coded{};
     std::uint32_t huffman_table_count = 0;
     std::uint32_t quantization_table_count = 0;
+    // The slots defined so far, a bit each: DC and AC Huffman tables,
+    // quantization tables.
+    unsigned dc_tables = 0;
+    unsigned ac_tables = 0;
+    unsigned quantization_tables_defined = 0;
     std::uint32_t restart_interval_count = 0;
     bool after_scan_data = false;
 };
@@ -181,8 +195,9 @@ bool Jpeg_Walk::frame(size_t data, size_t size, bool progressive)
         component.horizontal = bytes.at(at + 1) >> 4;
         component.vertical = bytes.at(at + 1) & 0x0F;
         // An id of 0xFF would read as a marker in the scan headers.
+        component.quantization = bytes.at(at + 2);
         if (component.id == 0xFF || component.horizontal < 1 || component.horizontal > 4 ||
-            component.vertical < 1 || component.vertical > 4 || bytes.at(at + 2) > 3)
+            component.vertical < 1 || component.vertical > 4 || component.quantization > 3)
             return false;
         for (unsigned j = 0; j < i; ++j)
             if (components[j].id == component.id)
@@ -211,30 +226,54 @@ bool Jpeg_Walk::scan(size_t data, size_t size)
     if (count < 1 || count > component_count || size != 4 + 2 * size_t{count})
         return false;
     ++header.scans;
-    std::array<int, 4> in_scan{};
+    std::array<Scan_Component, 4> in_scan{};
     for (unsigned i = 0; i < count; ++i) {
         const unsigned id = bytes.at(data + 1 + 2 * i);
         const unsigned tables = bytes.at(data + 2 + 2 * i);
-        if ((tables >> 4) > 3 || (tables & 0x0F) > 3)
+        Scan_Component& component = in_scan[i];
+        component.dc_table = tables >> 4;
+        component.ac_table = tables & 0x0F;
+        if (component.dc_table > 3 || component.ac_table > 3)
             return false;
-        unsigned index = 0;
-        while (index < component_count && components[index].id != id)
-            ++index;
-        if (index == component_count)
+        while (component.index < component_count && components[component.index].id != id)
+            ++component.index;
+        if (component.index == component_count)
             return false;
         for (unsigned j = 0; j < i; ++j)
-            if (in_scan[j] == static_cast<int>(index))
+            if (in_scan[j].index == component.index)
                 return false;
-        in_scan[i] = static_cast<int>(index);
     }
-    return scan_coefficients(in_scan, count, data + 1 + 2 * size_t{count});
+    const size_t parameters = data + 1 + 2 * size_t{count};
+    return scan_tables_defined(in_scan, count, parameters) && scan_coefficients(in_scan, count, parameters);
+}
+
+// Every table a scan reads is defined by the picture before it: neither
+// the decoder's own defaults nor what an earlier picture defined decide
+// how this one is read.
+bool Jpeg_Walk::scan_tables_defined(const std::array<Scan_Component, 4>& in_scan, unsigned count,
+                                    size_t parameters) const
+{
+    const bool dc_only = bytes.at(parameters) == 0;
+    const bool refinement = (bytes.at(parameters + 2) >> 4) != 0;
+    // A progressive DC refinement reads bits, no codes; a progressive scan
+    // is of DC or AC coefficients.
+    const bool reads_dc = dc_only && (!header.progressive || !refinement);
+    const bool reads_ac = !header.progressive || !dc_only;
+    for (unsigned i = 0; i < count; ++i) {
+        const Scan_Component& component = in_scan[i];
+        if (!(quantization_tables_defined & 1u << components[component.index].quantization) ||
+            (reads_dc && !(dc_tables & 1u << component.dc_table)) ||
+            (reads_ac && !(ac_tables & 1u << component.ac_table)))
+            return false;
+    }
+    return true;
 }
 
 // Each coefficient of each component is coded once, then (progressive)
 // refined one bit a scan: so every scan adds to the picture, and the
 // decoder's passes over it are bounded by the picture, not by the scans a
 // body repeats.
-bool Jpeg_Walk::scan_coefficients(const std::array<int, 4>& in_scan, unsigned count, size_t parameters)
+bool Jpeg_Walk::scan_coefficients(const std::array<Scan_Component, 4>& in_scan, unsigned count, size_t parameters)
 {
     const unsigned first = bytes.at(parameters);
     const unsigned last = bytes.at(parameters + 1);
@@ -244,7 +283,7 @@ bool Jpeg_Walk::scan_coefficients(const std::array<int, 4>& in_scan, unsigned co
         if (first != 0 || last != 63 || high != 0 || low != 0)
             return false;
         for (unsigned i = 0; i < count; ++i) {
-            signed char& once = coded[static_cast<size_t>(in_scan[i])][0];
+            signed char& once = coded[in_scan[i].index][0];
             if (once != NOT_CODED)
                 return false;
             once = 0;
@@ -256,7 +295,7 @@ bool Jpeg_Walk::scan_coefficients(const std::array<int, 4>& in_scan, unsigned co
         low > JPEG_POINT_TRANSFORM_MAX || (high != 0 && low + 1 != high))
         return false;
     for (unsigned i = 0; i < count; ++i) {
-        auto& coefficients = coded[static_cast<size_t>(in_scan[i])];
+        auto& coefficients = coded[in_scan[i].index];
         for (unsigned k = first; k <= last; ++k) {
             const signed char before = high == 0 ? NOT_CODED : static_cast<signed char>(high);
             if (coefficients[k] != before)
@@ -290,6 +329,7 @@ bool Jpeg_Walk::huffman_tables(size_t data, size_t size)
         if (symbols == 0 || symbols > 256 || end - pos - 17 < symbols ||
             ++huffman_table_count > JPEG_HUFFMAN_TABLES_MAX)
             return false;
+        ((bytes.at(pos) >> 4) == 0 ? dc_tables : ac_tables) |= 1u << (bytes.at(pos) & 0x0F);
         pos += 17 + symbols;
     }
     return true;
@@ -310,6 +350,7 @@ bool Jpeg_Walk::quantization_tables(size_t data, size_t size)
                 return false;
         if (++quantization_table_count > JPEG_QUANTIZATION_TABLES_MAX)
             return false;
+        quantization_tables_defined |= 1u << (bytes.at(pos) & 0x0F);
         pos += 1 + 64 * (wide + 1);
     }
     return true;

@@ -4,50 +4,100 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace {
 
 constexpr size_t SIGNATURE_SIZE = 8;
 
+// The chunks before the image data that make the picture.
 bool makes_the_picture(const char* type)
 {
-    for (const char* kept : {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"})
+    for (const char* kept : {"IHDR", "PLTE", "tRNS"})
         if (std::memcmp(type, kept, 4) == 0)
             return true;
     return false;
 }
 
-// Inflates the image data of each IDAT chunk in turn, discarding it, while
-// it stays within `limit` bytes: so the count costs no more than a real
-// picture's rows.
-class Inflated_Count {
+void append_be32(std::string& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The image data, inflated here as the IDAT chunks come while it stays
+// within `limit` bytes (a real picture's rows), and written into `out` as
+// one IDAT chunk of stored zlib blocks: the decoder copies the rows out of
+// it instead of inflating the data a second time, and its inflater reads
+// only what this one wrote.
+class Image_Data {
 public:
-    explicit Inflated_Count(std::uint64_t limit) : limit(limit) { ready = inflateInit(&stream) == Z_OK; }
-    ~Inflated_Count() { inflateEnd(&stream); }
-    Inflated_Count(const Inflated_Count&) = delete;
-    Inflated_Count& operator=(const Inflated_Count&) = delete;
+    Image_Data(std::uint64_t limit, std::string& out) : limit(limit), out(out)
+    {
+        ready = inflateInit(&stream) == Z_OK;
+        start = out.size();
+        out.append(8, '\0'); // the chunk's length and type, once known
+        out += "\x78\x01";  // zlib: deflate, 32 KB window, no dictionary
+    }
+    ~Image_Data() { inflateEnd(&stream); }
+    Image_Data(const Image_Data&) = delete;
+    Image_Data& operator=(const Image_Data&) = delete;
 
     void add(const unsigned char* data, size_t size)
     {
         stream.next_in = const_cast<Bytef*>(data);
         stream.avail_in = static_cast<uInt>(size);
         while (ready && !ended && stream.avail_in > 0 && inflated <= limit) {
-            unsigned char out[64 * 1024];
-            stream.next_out = out;
-            stream.avail_out = sizeof out;
+            unsigned char rows[0xFFFF]; // a stored block's most
+            stream.next_out = rows;
+            stream.avail_out = sizeof rows;
             const int result = inflate(&stream, Z_NO_FLUSH);
-            inflated += sizeof out - stream.avail_out;
+            const size_t count = sizeof rows - stream.avail_out;
+            inflated += count;
             ended = result == Z_STREAM_END;
             ready = result == Z_OK || result == Z_STREAM_END;
+            if (count > 0 && inflated <= limit)
+                store(rows, count, false);
         }
     }
-    bool within_limit() const { return ready && inflated <= limit; }
+    // Ends the chunk; false when the data is broken or passed its limit.
+    bool finish()
+    {
+        if (!ready || inflated > limit)
+            return false;
+        store(nullptr, 0, true);
+        append_be32(out, checksum);
+        const size_t length = out.size() - start - 8;
+        std::string header;
+        append_be32(header, static_cast<std::uint32_t>(length));
+        header += "IDAT";
+        out.replace(start, 8, header);
+        const auto* chunk = reinterpret_cast<const Bytef*>(out.data() + start + 4);
+        append_be32(out, static_cast<std::uint32_t>(crc32(0, chunk, static_cast<uInt>(length + 4))));
+        return true;
+    }
 
 private:
+    void store(const unsigned char* data, size_t count, bool last)
+    {
+        out += last ? '\x01' : '\x00';
+        out += static_cast<char>(count & 0xFF);
+        out += static_cast<char>(count >> 8);
+        out += static_cast<char>(~count & 0xFF);
+        out += static_cast<char>((~count >> 8) & 0xFF);
+        if (count == 0)
+            return; // (adler32 of no data starts anew)
+        out.append(reinterpret_cast<const char*>(data), count);
+        checksum = static_cast<std::uint32_t>(adler32(checksum, data, static_cast<uInt>(count)));
+    }
+
     z_stream stream{};
     std::uint64_t limit;
+    std::string& out;
+    size_t start = 0;
     std::uint64_t inflated = 0;
+    std::uint32_t checksum = 1; // adler32 of nothing
     bool ready = false;
     bool ended = false;
 };
@@ -99,8 +149,9 @@ bool png_for_decoding(const std::string& body, std::string& kept)
     const std::uint64_t rows = png_row_bytes(bytes, SIGNATURE_SIZE + 8);
     if (rows == 0)
         return false;
-    Inflated_Count image_data(rows);
     kept.assign(body, 0, SIGNATURE_SIZE);
+    kept.reserve(SIGNATURE_SIZE + 1024 + rows + rows / 0xFFFF * 5 + 64);
+    std::unique_ptr<Image_Data> image_data;
     size_t pos = SIGNATURE_SIZE;
     // Length, type, data, CRC; a chunk cut short ends the picture.
     while (body.size() - pos >= 12) {
@@ -108,14 +159,21 @@ bool png_for_decoding(const std::string& body, std::string& kept)
         if (length > body.size() - pos - 12)
             break;
         const char* type = &body[pos + 4];
-        if (makes_the_picture(type)) {
-            kept.append(body, pos, 12 + length);
-            if (std::memcmp(type, "IDAT", 4) == 0)
-                image_data.add(bytes.from(pos + 8), length);
-        }
         pos += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!image_data)
+                image_data = std::make_unique<Image_Data>(rows, kept);
+            image_data->add(bytes.from(pos - 4 - length), length);
+        } else if (makes_the_picture(type)) {
+            if (image_data)
+                return false; // a header chunk after the image data
+            kept.append(body, pos - 12 - length, 12 + length);
+        }
     }
-    return image_data.within_limit();
+    if (!image_data || !image_data->finish())
+        return false;
+    kept.append("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return true;
 }

@@ -15,6 +15,8 @@
 std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr);
 
 // The PNG `body` with only the chunks its picture is made of (header,
-// palette, transparency, image data, end), into `kept`; false when its
-// header is broken or its image data inflates to more than its rows hold.
+// palette, transparency, image data, end), into `kept`, its image data
+// inflated here and stored uncompressed; false when its header is broken,
+// its image data is broken or inflates to more than its rows hold, or a
+// header chunk comes after it.
 bool png_for_decoding(const std::string& body, std::string& kept);

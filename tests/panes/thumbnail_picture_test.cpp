@@ -6,7 +6,6 @@
 #include "tests/panes/thumbnail_fixtures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,15 +87,13 @@ TEST(Thumbnail_Picture, HeadersGiveFormatAndSizeBeforeAnyDecoding)
 
 TEST(Thumbnail_Picture, EveryFrameOfAGifCounts)
 {
-    // Frames within the screen's bound, but together over the pixel bound:
-    // a decoder would hold them all.
-    const auto side = static_cast<unsigned>(std::sqrt(double(THUMBNAIL_GIF_SCREEN_PIXELS_MAX)));
-    const auto frames = static_cast<int>(THUMBNAIL_PIXELS_MAX / (std::uint64_t{side} * side));
-    const Picture_Header many = read_picture_header(gif_of(side, side, frames + 1));
+    // Frames within the side bound, but together over the pixel bound: a
+    // decoder would hold them all.
+    const Picture_Header many = read_picture_header(gif_of(1000, 1000, 6));
     EXPECT_EQ(many.format, Picture_Format::GIF);
-    EXPECT_EQ(many.pixels, std::uint64_t{side} * side * static_cast<unsigned>(frames + 1));
+    EXPECT_EQ(many.pixels, 6u * 1000 * 1000);
     EXPECT_FALSE(thumbnail_header_acceptable(many));
-    EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(gif_of(side, side, frames))));
+    EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(gif_of(1000, 1000, 4))));
 }
 
 TEST(Thumbnail_Picture, AJpegIsRefusedForScansNoEncoderWrites)

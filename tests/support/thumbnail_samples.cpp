@@ -333,8 +333,6 @@ std::vector<Sample_Picture> pictures_at_the_bound()
     const int png_rgba64 = png_side_within_bound(16, 6, false);
     const int png_interlaced = png_side_within_bound(16, 6, true);
     const int progressive = square_side_within(THUMBNAIL_PROGRESSIVE_JPEG_PIXELS_MAX);
-    const int gif = square_side_within(THUMBNAIL_GIF_SCREEN_PIXELS_MAX);
-    const int bmp = square_side_within(THUMBNAIL_BMP_PIXELS_MAX);
     return {
         {"8-bit PNG", encoded_sample(Sample_Format::PNG_RGB, png_rgb, png_rgb), true},
         {"16-bit RGBA PNG", encoded_sample(Sample_Format::PNG_RGBA64, png_rgba64, png_rgba64), true},
@@ -348,9 +346,9 @@ std::vector<Sample_Picture> pictures_at_the_bound()
         {"JPEG of the most Huffman tables", jpeg_with_huffman_tables(JPEG_HUFFMAN_TABLES_MAX - 2, 200), true},
         {"JPEG of the most Huffman tables, one a segment",
          jpeg_with_huffman_tables(JPEG_HUFFMAN_TABLES_MAX - 2, 1), true},
-        {"GIF", encoded_sample(Sample_Format::GIF, gif, gif), true},
-        {"GIF of clear codes", gif_of(gif, gif), true},
-        {"24-bit BMP", encoded_sample(Sample_Format::BMP_RGB, bmp, bmp), true},
-        {"8-bit BMP", encoded_sample(Sample_Format::BMP_PALETTE, bmp, bmp), true},
+        {"GIF", encoded_sample(Sample_Format::GIF, side, side), true},
+        {"GIF of clear codes", gif_of(side, side), true},
+        {"24-bit BMP", encoded_sample(Sample_Format::BMP_RGB, side, side), true},
+        {"8-bit BMP", encoded_sample(Sample_Format::BMP_PALETTE, side, side), true},
     };
 }

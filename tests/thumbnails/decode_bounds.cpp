@@ -4,23 +4,21 @@
 
 namespace {
 
-// The tests run in a sanitizer build: FFmpeg itself is not instrumented,
-// but our readers are, every allocation is padded and its memory is not
-// reused soon after it is freed, so each decode takes new pages. CPU
-// time, not wall time: other work on the machine does not count, except
-// through what page faults and caches cost on a loaded machine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double BUILD_FACTOR = 5;
-#else
-constexpr double BUILD_FACTOR = 2;
-#endif
+// The tests run in a sanitizer build, maybe on a busy machine. FFmpeg
+// itself is not instrumented, but our readers are, and every allocation
+// takes new pages (freed memory is held back), whose faults count as CPU
+// time: the costliest pictures at the bounds take up to 70 ms here on a
+// quiet machine. CPU time, not wall time, so waiting for a processor does
+// not count; page faults and shared caches on a loaded machine do, and
+// have cost three times as much.
+constexpr double CPU_FACTOR = 5;
 
 } // namespace
 
 void expect_within_decode_bounds(const Decode_Cost& cost)
 {
-    EXPECT_LT(cost.cpu_ms, DECODE_CPU_MS_BOUND * BUILD_FACTOR);
+    EXPECT_LT(cost.cpu_ms, DECODE_CPU_MS_BOUND * CPU_FACTOR);
     if (cost.memory_mb >= 0) {
-        EXPECT_LT(cost.memory_mb, DECODE_MEMORY_MB_BOUND * BUILD_FACTOR);
+        EXPECT_LT(cost.memory_mb, DECODE_MEMORY_MB_BOUND);
     }
 }

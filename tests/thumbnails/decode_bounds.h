@@ -7,6 +7,6 @@
 constexpr double DECODE_CPU_MS_BOUND = 100;
 constexpr double DECODE_MEMORY_MB_BOUND = 64;
 
-// Fails the test when `cost` passes the bounds, scaled for the build and
-// the machine the tests run on.
+// Fails the test when `cost` passes the bounds, the CPU time's scaled for
+// the build and the machine the tests run on.
 void expect_within_decode_bounds(const Decode_Cost& cost);

@@ -52,14 +52,16 @@ void append_be(std::string& bytes, std::uint32_t value, int size)
         bytes += static_cast<char>((value >> shift) & 0xFF);
 }
 
-// The signature and header of a PNG of `side` × `side`, and nothing more.
-std::string png_header_of(std::uint32_t side, int depth, int colour_type, bool interlaced)
+// The signature and header of a PNG of `width` × `height`, and nothing
+// more.
+std::string png_header_of(std::uint32_t width, std::uint32_t height, int depth, int colour_type,
+                          bool interlaced = false)
 {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     append_be(png, 13, 4);
     png += "IHDR";
-    append_be(png, side, 4);
-    append_be(png, side, 4);
+    append_be(png, width, 4);
+    append_be(png, height, 4);
     png += std::string{static_cast<char>(depth), static_cast<char>(colour_type), 0, 0, interlaced ? '\x01' : '\0'};
     append_be(png, 0, 4); // CRC, not read
     return png;
@@ -223,15 +225,19 @@ TEST(Thumbnail_Decoder, EachFormatHasItsOwnBound)
 {
     auto accepted = [](const std::string& body) { return thumbnail_header_acceptable(read_picture_header(body)); };
     const auto side = [](std::uint64_t pixels) { return static_cast<std::uint32_t>(square_side_within(pixels)); };
-    // A PNG by the bytes its rows inflate to: 8-bit RGB at the side bound,
-    // 16-bit RGBA smaller.
-    EXPECT_TRUE(accepted(png_header_of(THUMBNAIL_SIDE_MAX, 8, 2, false)));
-    EXPECT_FALSE(accepted(png_header_of(THUMBNAIL_SIDE_MAX, 16, 6, false)));
+    // A PNG by the bytes its rows inflate to: those of 1024 × 512 RGB, or
+    // of the service's largest thumbnail in any depth; 16-bit RGBA
+    // squares less than half as large.
+    EXPECT_TRUE(accepted(png_header_of(1024, 512, 8, 2)));
+    EXPECT_FALSE(accepted(png_header_of(1024, 513, 8, 2)));
+    EXPECT_TRUE(accepted(png_header_of(480, 360, 16, 6)));
+    EXPECT_TRUE(accepted(png_header_of(480, 360, 16, 6, true)));
     std::uint32_t rgba64 = 1;
-    while (accepted(png_header_of(rgba64 + 1, 16, 6, false)))
+    while (accepted(png_header_of(rgba64 + 1, rgba64 + 1, 16, 6)))
         ++rgba64;
     EXPECT_LT(std::uint64_t{rgba64} * rgba64 * 8, THUMBNAIL_PNG_ROW_BYTES_MAX);
     EXPECT_GT(std::uint64_t{rgba64 + 1} * (rgba64 + 1) * 8, THUMBNAIL_PNG_ROW_BYTES_MAX);
+    EXPECT_LT(rgba64, 512u);
     // A progressive JPEG by its pixels, a sequential one by its sides.
     Jpeg_Plan plan;
     plan.components = {{1, 1}};
@@ -245,9 +251,9 @@ TEST(Thumbnail_Decoder, EachFormatHasItsOwnBound)
         plan.width = plan.height = static_cast<int>(largest) + 1;
         EXPECT_FALSE(accepted(write_jpeg(plan))) << progressive;
     }
-    // A GIF by its screen, a BMP by its pixels.
-    EXPECT_TRUE(accepted(gif_of_screen(side(THUMBNAIL_GIF_SCREEN_PIXELS_MAX), 1)));
-    EXPECT_FALSE(accepted(gif_of_screen(side(THUMBNAIL_GIF_SCREEN_PIXELS_MAX) + 1, 1)));
-    EXPECT_TRUE(accepted(bmp_header_of(side(THUMBNAIL_BMP_PIXELS_MAX))));
-    EXPECT_FALSE(accepted(bmp_header_of(side(THUMBNAIL_BMP_PIXELS_MAX) + 1)));
+    // A GIF by its screen, a BMP by its sides.
+    EXPECT_TRUE(accepted(gif_of_screen(THUMBNAIL_SIDE_MAX, 1)));
+    EXPECT_FALSE(accepted(gif_of_screen(THUMBNAIL_SIDE_MAX + 1, 1)));
+    EXPECT_TRUE(accepted(bmp_header_of(THUMBNAIL_SIDE_MAX)));
+    EXPECT_FALSE(accepted(bmp_header_of(THUMBNAIL_SIDE_MAX + 1)));
 }
