@@ -2,10 +2,11 @@
 // them (JPEG), and the same pictures as PNG, decoded into the images the
 // result list draws by the program's decoder (FFmpeg's image decoders,
 // header check first), beside the toolkit's own image handlers decoding
-// the same bytes in the same run. Prints milliseconds per page and their
-// ratio. Then honest pictures at each format's bound and the costliest
-// JPEG allowed, one decode each: the CPU time of the program's decode and
-// of the toolkit's, the program's memory, and the worst of each format.
+// the same bytes in the same run. Prints milliseconds of CPU per page and
+// their ratio. Then honest pictures at each format's bound and the
+// costliest JPEG allowed: the CPU time of the program's decode on new
+// pages (as a loader's first) and again, beside the toolkit's on the same
+// bytes, the memory it takes, and the worst of each format.
 
 #include "client/curl_transfer.h"
 #include "panes/video_list/thumbnail_picture.h"
@@ -15,9 +16,9 @@
 #include "tests/support/thumbnail_samples.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,9 +29,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double SECONDS_PER_SIDE = 1.0;
+// Each side runs in turn for a fifth of a second, five times: the least
+// of its rounds, so that a moment when the machine is busy (caches and
+// cores shared) counts against neither.
+constexpr double SECONDS_PER_ROUND = 0.2;
+constexpr int ROUNDS = 5;
 
 size_t append_body(char* data, size_t size, size_t count, void* body)
 {
@@ -69,20 +72,29 @@ std::string as_png(const wxImage& image)
     return bytes;
 }
 
-// Seconds per run of `decode_page`, repeated for SECONDS_PER_SIDE; false
-// when a picture does not decode.
+// The CPU time of this thread, in seconds: what other work on the machine
+// takes of the processors does not count.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// CPU seconds per run of `decode_page`, repeated for SECONDS_PER_ROUND;
+// false when a picture does not decode.
 template <typename Decode> double seconds_per_page(Decode decode_page, bool& decoded)
 {
     decoded = decode_page();
     int runs = 0;
-    const auto start = Clock::now();
-    std::chrono::duration<double> spent{0};
+    const double start = thread_seconds();
+    double spent = 0;
     do {
         decoded = decode_page() && decoded;
         ++runs;
-        spent = Clock::now() - start;
-    } while (spent.count() < SECONDS_PER_SIDE);
-    return spent.count() / runs;
+        spent = thread_seconds() - start;
+    } while (spent < SECONDS_PER_ROUND);
+    return spent / runs;
 }
 
 bool decoded_by_program(const std::vector<std::string>& page)
@@ -210,10 +222,16 @@ int main(int argc, char** argv)
             wxBitmapType type;
         } pages[] = {{"JPEG", jpeg_page, wxBITMAP_TYPE_JPEG}, {"PNG", png_page, wxBITMAP_TYPE_PNG}};
         for (const auto& page : pages) {
-            bool program_ok = false, toolkit_ok = false;
-            const double program = seconds_per_page([&] { return decoded_by_program(page.page); }, program_ok);
-            const double toolkit =
-                seconds_per_page([&] { return decoded_by_toolkit(page.page, page.type); }, toolkit_ok);
+            bool program_ok = true, toolkit_ok = true;
+            double program = 1e9, toolkit = 1e9;
+            for (int round = 0; round < ROUNDS; ++round) {
+                bool decoded = false;
+                program = std::min(program, seconds_per_page([&] { return decoded_by_program(page.page); }, decoded));
+                program_ok = program_ok && decoded;
+                toolkit = std::min(toolkit,
+                                   seconds_per_page([&] { return decoded_by_toolkit(page.page, page.type); }, decoded));
+                toolkit_ok = toolkit_ok && decoded;
+            }
             if (!program_ok || !toolkit_ok) {
                 std::fprintf(stderr, "%s: a picture did not decode\n", page.name);
                 status = 1;

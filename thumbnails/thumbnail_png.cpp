@@ -2,6 +2,7 @@
 
 #include "thumbnails/body_bytes.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -49,16 +50,16 @@ public:
         stream.next_in = const_cast<Bytef*>(data);
         stream.avail_in = static_cast<uInt>(size);
         while (ready && !ended && stream.avail_in > 0 && inflated <= limit) {
-            unsigned char rows[0xFFFF]; // a stored block's most
-            stream.next_out = rows;
-            stream.avail_out = sizeof rows;
+            stream.next_out = rows.data() + filled;
+            stream.avail_out = static_cast<uInt>(rows.size() - filled);
             const int result = inflate(&stream, Z_NO_FLUSH);
-            const size_t count = sizeof rows - stream.avail_out;
+            const size_t count = rows.size() - filled - stream.avail_out;
             inflated += count;
+            filled += count;
             ended = result == Z_STREAM_END;
             ready = result == Z_OK || result == Z_STREAM_END;
-            if (count > 0 && inflated <= limit)
-                store(rows, count, false);
+            if (filled == rows.size())
+                store(false);
         }
     }
     // Ends the chunk; false when the data is broken or passed its limit.
@@ -66,7 +67,7 @@ public:
     {
         if (!ready || inflated > limit)
             return false;
-        store(nullptr, 0, true);
+        store(true);
         append_be32(out, checksum);
         const size_t length = out.size() - start - 8;
         std::string header;
@@ -79,20 +80,23 @@ public:
     }
 
 private:
-    void store(const unsigned char* data, size_t count, bool last)
+    // The rows inflated so far, as a stored block.
+    void store(bool last)
     {
         out += last ? '\x01' : '\x00';
-        out += static_cast<char>(count & 0xFF);
-        out += static_cast<char>(count >> 8);
-        out += static_cast<char>(~count & 0xFF);
-        out += static_cast<char>((~count >> 8) & 0xFF);
-        if (count == 0)
-            return; // (adler32 of no data starts anew)
-        out.append(reinterpret_cast<const char*>(data), count);
-        checksum = static_cast<std::uint32_t>(adler32(checksum, data, static_cast<uInt>(count)));
+        out += static_cast<char>(filled & 0xFF);
+        out += static_cast<char>(filled >> 8);
+        out += static_cast<char>(~filled & 0xFF);
+        out += static_cast<char>((~filled >> 8) & 0xFF);
+        out.append(reinterpret_cast<const char*>(rows.data()), filled);
+        if (filled > 0) // (adler32 of no data starts anew)
+            checksum = static_cast<std::uint32_t>(adler32(checksum, rows.data(), static_cast<uInt>(filled)));
+        filled = 0;
     }
 
     z_stream stream{};
+    std::array<unsigned char, 0xFFFF> rows; // a stored block's most
+    size_t filled = 0;
     std::uint64_t limit;
     std::string& out;
     size_t start = 0;

@@ -201,6 +201,8 @@ TEST(Jpeg_Walk, RefusesWhatIsOutOfPlaceNotUnderstoodOrNotDecoded)
         {"a quantization table with a zero", patched(jpeg, 0xDB, 20, 0)},
         {"a quantization table of 24 bits", patched(jpeg, 0xDB, 4, 0x20)},
         {"a quantization table cut short", inserted(jpeg, scan, jpeg_segment(0xDB, std::string(1, '\0') + std::string(63, '\x10')))},
+        {"a scan of Huffman tables not defined", patched(jpeg, 0xDA, 6, 0x11)},
+        {"a frame of a quantization table not defined", with_frame(jpeg, frame_header({{1, 0x22}, {2, 0x11}, {3, 0x11}}).replace(12, 1, "\x01"))},
         {"a frame with quantization table 4", with_frame(jpeg, frame_header({{1, 0x22}, {2, 0x11}, {3, 0x11}}).replace(12, 1, "\x04"))},
         {"more Huffman tables than encoders write", inserted(jpeg, scan, huffman_tables(static_cast<int>(JPEG_HUFFMAN_TABLES_MAX) - 1))},
         {"more quantization tables than encoders write", inserted(jpeg, scan, quantization_tables(static_cast<int>(JPEG_QUANTIZATION_TABLES_MAX)))},
