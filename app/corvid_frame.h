@@ -13,6 +13,7 @@
 #include <vector>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 class Main_UI_Panel;
 class Toolbar_Panel;
@@ -119,6 +120,8 @@ private:
     Main_UI_Panel* main_ui_panel = nullptr;
     Pane_Targets targets;
     std::unique_ptr<Video_Lookup> url_lookup; // Open URL's, while it runs
+    // Shows that the lookup is under way until it answers, fails or stops.
+    std::unique_ptr<wxBusyCursor> lookup_busy;
     // Its generation numbers the lookups; a stop counts too.
     Gui_Handover lookup_handover;
     // Sees size events before the docking manager does.

@@ -105,7 +105,9 @@ void Corvid_Frame::open_url()
         play_video(video);
         return;
     }
-    // The window goes on while the service answers; the play starts when it has.
+    // The window goes on while the service answers, with the busy cursor;
+    // the play starts when it has.
+    lookup_busy = std::make_unique<wxBusyCursor>();
     const std::uint64_t lookup = lookup_handover.generation();
     url_lookup = std::make_unique<Video_Lookup>(
         video_id, [this, sender = lookup_handover.sender(), lookup, address](const Video_Entry& first) {
@@ -124,6 +126,7 @@ void Corvid_Frame::play_looked_up(const Video_Entry& video)
 void Corvid_Frame::stop_url_lookup()
 {
     url_lookup.reset();
+    lookup_busy.reset();
     lookup_handover.next_generation();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The write callback of every download into a file: the body of a 2xx
-// answer goes block by block to its owner's writer, and anything else ends
-// the transfer: a stop, an error page (never the wanted body), more bytes
-// than the owner allows (they must not fill the disk) or a failed write.
+// The write callback of the downloads, the feed requests, the thumbnail
+// fetches and the update check: the body of a 2xx answer goes block by
+// block to its owner's writer (a file, the feed parser, memory), and
+// anything else ends the transfer: a stop, an error page (never the wanted
+// body), more bytes than the owner allows (they must not fill the disk or
+// the memory) or a failed write.
 
 #include <atomic>
 #include <cstddef>
@@ -27,6 +29,7 @@ public:
     void attach(CURL* handle, const std::atomic<bool>* stop, int64_t limit = -1);
 
     bool began() const { return begun; }
+    int64_t written() const { return taken; }
     bool too_long() const { return exceeded; }
     bool write_failed() const { return failed; }
 

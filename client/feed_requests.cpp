@@ -1,3 +1,4 @@
+#include "client/curl_body_writer.h"
 #include "client/curl_transfer.h"
 #include "client/feed_addresses.h"
 #include "client/youtube_client.h"
@@ -49,15 +50,19 @@ bool YouTube_Client::run_feed_request(const Feed_Request& request,
     if (request_listener)
         request_listener->on_status(kind.status);
     bool succeeded = false;
-    document_bytes = 0;
     if (begin_feed(request_listener, request_results, FEED_PAGE_SIZE)) {
         Curl_Easy transfer = open_transfer(kind.address(request), stop_flag);
         if (CURL* handle = transfer.get()) {
             curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
             // An error answer is not a feed: its body is never parsed.
             curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_curl_write);
-            curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+            // A document without end must not grow the page or hold the
+            // worker: past its bound the transfer ends as failed.
+            Curl_Body_Writer document([this](const char* block, size_t length) {
+                feed_xml(block, length);
+                return true;
+            });
+            document.attach(handle, stop_flag, static_cast<int64_t>(FEED_DOCUMENT_MAX));
             succeeded = transfer_succeeded(handle, perform(handle));
         }
         end_feed();
@@ -66,16 +71,4 @@ bool YouTube_Client::run_feed_request(const Feed_Request& request,
         listener->on_finished(succeeded ? REQUEST_SUCCEEDED : REQUEST_FAILED);
     listener = nullptr;
     return succeeded;
-}
-
-size_t YouTube_Client::on_curl_write(char* block, size_t size, size_t count, void* client_pointer)
-{
-    YouTube_Client& client = *static_cast<YouTube_Client*>(client_pointer);
-    const size_t length = size * count;
-    // A document without end must not grow the page or hold the worker:
-    // taking less than was given ends the transfer as failed.
-    if (length > FEED_DOCUMENT_MAX - client.document_bytes)
-        return 0;
-    client.document_bytes += length;
-    return client.feed_xml(block, length);
 }

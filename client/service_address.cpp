@@ -69,6 +69,22 @@ bool watch_page_video_id(const std::string& address, std::string& video_id)
     return true;
 }
 
+std::string video_identity(const std::string& address)
+{
+    if (!is_http_address(address))
+        return address;
+    std::string id;
+    if (watch_page_video_id(address, id) && !id.empty())
+        return id;
+    // "/v/ID", as feed entries carry it.
+    const URL url(address);
+    std::vector<std::string> directories;
+    url.get_path(directories);
+    if (directories.size() == 1 && directories[0] == "v" && !url.file().empty())
+        return url.file();
+    return address;
+}
+
 std::string default_address_from(const std::string& clipboard_text)
 {
     bool has_address = clipboard_text.find("http://") != std::string::npos ||

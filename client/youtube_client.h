@@ -132,7 +132,6 @@ private:
     // Runs one transfer, ended at once by the stop flag when there is one.
     CURLcode perform(CURL* handle);
 
-    static size_t on_curl_write(char* block, size_t size, size_t count, void* client);
     static size_t on_discard_reply(char* block, size_t size, size_t count, void* client);
     static size_t on_login_reply(char* block, size_t size, size_t count, void* client);
     static void XMLCALL on_xml_start(void* client, const XML_Char* name, const XML_Char** attributes);
@@ -156,8 +155,7 @@ private:
     int32_t total_results = 0;
     std::vector<Video_Entry>* results = nullptr;
     Video_Entry entry;
-    size_t entries_left = 0;   // entries the feed may still hand over
-    size_t document_bytes = 0; // of the request's document so far
+    size_t entries_left = 0; // entries the feed may still hand over
     XML_Parser parser = nullptr;
     int parse_state = 0;
     const std::atomic<bool>* stop_flag = nullptr;

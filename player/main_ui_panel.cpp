@@ -136,8 +136,14 @@ void Main_UI_Panel::select_video(const Video_Entry& video)
 void Main_UI_Panel::remove_video(const Video_Entry& video)
 {
     const int item = find_item(video.video_url);
-    if (item != wxNOT_FOUND)
-        video_combo->Delete(static_cast<unsigned>(item));
+    if (item == wxNOT_FOUND)
+        return;
+    video_combo->Delete(static_cast<unsigned>(item));
+    // The box would keep showing the last video's title once its item has
+    // gone: clearing it empties its text too. With items left, the wall
+    // selects the next one.
+    if (video_combo->IsListEmpty())
+        video_combo->Clear();
 }
 
 int Main_UI_Panel::stop_all()

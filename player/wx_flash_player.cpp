@@ -179,8 +179,14 @@ void wx_Flash_Player::resize(int width, int height)
     // the panel lays it out again), which would shrink it to nothing.
     screen->SetMinSize(wxSize(width, height));
     screen->SetSize(width, height);
-    if (engine && !engine->audio().is_paused())
-        engine->video().set_output_size(width, height);
+    // A play that ended leaves the white area of its last picture; its
+    // stop puts a player of another size mode back to normal, and the
+    // white area grows with it instead of floating in a larger outline.
+    if (!current_url.empty() && get_phase() == Player_Phase::stopped)
+        screen->cover_with_white_area(wxSize(width, height));
+    // A paused player takes the size when it resumes.
+    if (engine)
+        engine->set_output_size(width, height);
 }
 
 void wx_Flash_Player::get_video_size(int* width, int* height)

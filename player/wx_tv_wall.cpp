@@ -1,5 +1,6 @@
 #include "player/wx_tv_wall.h"
 
+#include "client/service_address.h"
 #include "player/main_ui_panel.h"
 #include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
@@ -63,10 +64,12 @@ void wx_TV_Wall::tear_down(wx_Flash_Player* player)
 
 bool wx_TV_Wall::play(const Video_Entry& video)
 {
-    // Never two players of one video: its player comes forward instead, as
-    // if chosen, which resumes it or plays it again after its end.
+    // Never two players of one video, whatever form of its address came:
+    // its player comes forward instead, as if chosen, which resumes it or
+    // plays it again after its end.
+    const std::string identity = video_identity(video.video_url);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].video_url == video.video_url) {
+        if (video_identity(entries[i].video_url) == identity) {
             const int index = static_cast<int>(i);
             if (index == selected)
                 players[i]->resume();

@@ -23,9 +23,9 @@ public:
     // before its child windows go.
     void set_controller(wx_Video_Controller* bar);
 
-    // False when the address is already on the wall (its player is then
-    // selected as switch_to does, and resumed) or the player cannot start
-    // it.
+    // False when the video is already on the wall, by whatever address
+    // (its player is then selected as switch_to does, and resumed), or the
+    // player cannot start it.
     bool play(const Video_Entry& video);
     void set_multi_mode(bool multi);
     void select(int index);

@@ -84,6 +84,16 @@ void wx_Video_Screen::clear_back_buffer()
     draw_bitmap(back_buffer, true);
 }
 
+void wx_Video_Screen::cover_with_white_area(const wxSize& size)
+{
+    if (showing != Screen_Shows::white_area
+        || (size.GetWidth() <= back_buffer.GetWidth() && size.GetHeight() <= back_buffer.GetHeight()))
+        return;
+    back_buffer = wxBitmap(std::max(size.GetWidth(), back_buffer.GetWidth()),
+                           std::max(size.GetHeight(), back_buffer.GetHeight()));
+    clear();
+}
+
 void wx_Video_Screen::show_loading()
 {
     show_text(_("Loading"), 0, wxRect(10, std::max(0, back_buffer.GetHeight() / 2 - 20), 0, 0),

@@ -33,6 +33,9 @@ public:
     // The back buffer becomes a white area with a black outline, of its
     // own size. A picture still waiting to be drawn is dropped.
     void clear();
+    // When the screen shows the white area, it grows to cover `size` where
+    // it is smaller, so that it fills its window again.
+    void cover_with_white_area(const wxSize& size);
     // The white area with "Loading" on it. A waiting picture is dropped.
     void show_loading();
     // The white area saying that the video cannot be played, centred in

@@ -25,8 +25,11 @@ std::uint64_t Gui_Handover::Sender::generation() const
 void Gui_Handover::Sender::queue(bool tagged, std::uint64_t generation,
                                  std::function<void()> work) const
 {
+    if (!state || !work)
+        return;
+    std::lock_guard<std::mutex> lock(state->queuing);
     wxAppConsole* app = wxAppConsole::GetInstance();
-    if (!state || !work || !app || !state->open)
+    if (!app || !state->open)
         return;
     app->CallAfter([state = state, tagged, generation, work = std::move(work)] {
         if (state->open && (!tagged || state->generation == generation))

@@ -14,11 +14,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class Gui_Handover {
     struct State {
         std::atomic<bool> open{true};
         std::atomic<std::uint64_t> generation{0};
+        // Held while a call is queued and while the handover closes, so
+        // that no post is on its way to the application once close() has
+        // returned: a worker that outlives its window (a thumbnail's
+        // decode) may post while the program ends and the application goes.
+        std::mutex queuing;
     };
 
 public:
@@ -65,7 +71,11 @@ public:
     std::uint64_t next_generation() { return ++sender_.state->generation; }
     void set_generation(std::uint64_t generation) { sender_.state->generation = generation; }
     // Nothing posted runs any more, whenever it was posted.
-    void close() { sender_.state->open = false; }
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(sender_.state->queuing);
+        sender_.state->open = false;
+    }
 
 private:
     Sender sender_{std::make_shared<State>()};

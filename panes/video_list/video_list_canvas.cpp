@@ -4,7 +4,6 @@
 #include "panes/video_list/cell_painter.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "panes/video_list/text_wrap.h"
-#include "panes/video_list/thumbnail_picture.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/dcclient.h>
@@ -58,7 +57,7 @@ std::vector<Video_Entry> typical_entries()
 
 } // namespace
 
-Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
+Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame, Thumbnail_Decode decode)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxSUNKEN_BORDER | wxWANTS_CHARS, wxASCII_STR("panel")),
       icons(make_cell_icons()), font(cell_font()), frame(frame)
@@ -79,16 +78,19 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame)
 
     // A fetched picture is decoded on the loader's thread and shown on the
     // GUI thread, which gets the one reference to it; what is still on its
-    // way when the canvas goes is dropped.
-    loaders = std::make_unique<Thumbnail_Loaders>([this](Fetched_Thumbnail&& fetched) {
-        std::shared_ptr<const wxImage> picture;
-        // A picture of a list no longer shown would only be dropped.
-        if (fetched.fetched && fetched.list == handover.generation())
-            picture = thumbnail_image_from_body(fetched.body);
-        handover.post(fetched.list, [this, url = std::move(fetched.url), picture = std::move(picture)] {
-            on_thumbnail_decoded(url, picture.get());
+    // way when the canvas goes is dropped. A decode may outlast the canvas,
+    // so the delivery uses nothing of it but copies: the canvas itself is
+    // reached only on the GUI thread, while the handover is open.
+    loaders = std::make_unique<Thumbnail_Loaders>(
+        [canvas = this, sender = handover.sender(), decode = std::move(decode)](Fetched_Thumbnail&& fetched) {
+            std::shared_ptr<const wxImage> picture;
+            // A picture of a list no longer shown would only be dropped.
+            if (fetched.fetched && fetched.list == sender.generation())
+                picture = decode(fetched.body);
+            sender.post(fetched.list, [canvas, url = std::move(fetched.url), picture = std::move(picture)] {
+                canvas->on_thumbnail_decoded(url, picture.get());
+            });
         });
-    });
 }
 
 Video_List_Canvas::~Video_List_Canvas()

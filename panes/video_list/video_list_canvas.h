@@ -10,8 +10,10 @@
 #include "panes/video_list/cell_grid.h"
 #include "panes/video_list/cell_icons.h"
 #include "panes/video_list/thumbnail_loaders.h"
+#include "panes/video_list/thumbnail_picture.h"
 #include "toolkit/gui_handover.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,9 +27,13 @@ class wxDC;
 
 class Video_List_Canvas : public wxScrolledWindow {
 public:
-    Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame);
-    // Stops and joins the loaders, aborting their transfers, before the
-    // window goes.
+    // Turns a fetched body into its picture on a loader's thread; null for
+    // a body that gives none.
+    using Thumbnail_Decode = std::function<std::unique_ptr<wxImage>(const std::string& body)>;
+
+    Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame, Thumbnail_Decode decode = thumbnail_image_from_body);
+    // Stops the loaders, aborting their transfers, before the window goes;
+    // a decode under way ends on its own and is dropped.
     ~Video_List_Canvas() override;
 
     // Shows a new list with its first entry selected; the pictures of the

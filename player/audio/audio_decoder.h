@@ -26,7 +26,9 @@ public:
     // ten packets are queued. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
     // Every packet pushed has been decoded into the player's ring.
-    bool is_idle() { return packets.is_idle(); }
+    bool is_idle() const { return packets.is_idle(); }
+    // The demux thread waits for room in the full queue. Both without a lock.
+    bool is_push_waiting() const { return packets.is_push_waiting(); }
 
 private:
     void decode(AVCodecContext* codec, AVPacket* packet);

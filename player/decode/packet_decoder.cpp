@@ -66,20 +66,22 @@ bool Packet_Decoder::push_packet(AVPacket* packet)
     std::unique_lock<std::mutex> lock(mutex);
     if (state == State::closed)
         return false;
+    push_waiting = packet_count >= queue_size;
     changed.wait(lock, [this] { return state == State::closed || packet_count < queue_size; });
+    push_waiting = false;
     if (state == State::closed)
         return false;
     av_packet_move_ref(packets[write_index], packet);
     write_index = (write_index + 1) % queue_size;
     ++packet_count;
+    publish_idle();
     changed.notify_all();
     return true;
 }
 
-bool Packet_Decoder::is_idle()
+void Packet_Decoder::publish_idle()
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return packet_count == 0 && state != State::decoding;
+    idle = packet_count == 0 && state != State::decoding;
 }
 
 void Packet_Decoder::drop_queue()
@@ -88,6 +90,7 @@ void Packet_Decoder::drop_queue()
         av_packet_unref(packet);
     packet_count = 0;
     write_index = 0;
+    publish_idle();
 }
 
 void Packet_Decoder::thread_main()
@@ -104,6 +107,7 @@ void Packet_Decoder::thread_main()
         av_packet_move_ref(current, packets[oldest]);
         --packet_count;
         state = State::decoding;
+        publish_idle();
         AVCodecContext* context = codec;
         changed.notify_all();
         // Decoding runs without the lock, so the demux thread can queue the
@@ -113,6 +117,7 @@ void Packet_Decoder::thread_main()
         av_packet_unref(current);
         lock.lock();
         state = State::open;
+        publish_idle();
         changed.notify_all();
     }
     lock.unlock();

@@ -7,6 +7,7 @@
 // one at a time, and the codec context of the open stream.
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -38,14 +39,19 @@ public:
     // room while ten packets are queued and is refused when closed
     // meanwhile. Accepted, the packet's reference moves into the queue.
     bool push_packet(AVPacket* packet);
-    // No packet queued and none being decoded.
-    bool is_idle();
+    // No packet queued and none being decoded. Read without the lock, so
+    // the audio device's thread may ask.
+    bool is_idle() const { return idle.load(); }
+    // A push is waiting for room in a full queue. Read without the lock.
+    bool is_push_waiting() const { return push_waiting.load(); }
 
 private:
     enum class State { open, decoding, closed };
 
     void thread_main();
     void drop_queue();
+    // Under the lock, after the queue or the state changed.
+    void publish_idle();
 
     std::mutex mutex;
     std::condition_variable changed; // work queued, room freed, state changed
@@ -55,6 +61,8 @@ private:
     std::array<AVPacket*, queue_size> packets{};
     int packet_count = 0;
     int write_index = 0;
+    std::atomic<bool> idle{true};
+    std::atomic<bool> push_waiting{false};
     Decode decode;
     std::thread thread; // last: starts once everything else is made
 };

@@ -42,13 +42,13 @@ int whole_seconds(std::int64_t microseconds)
 
 Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
     : video_player(screen, &audio_player),
-      end_gate(&video_player),
+      sound_gate(&video_player, &video_decoder, &audio_decoder),
       video_decoder(&video_player),
       audio_decoder(&audio_player),
       reports(std::move(reports))
 {
     silence_ffmpeg();
-    audio_player.set_picture_gate(&end_gate);
+    audio_player.set_picture_gate(&sound_gate);
     demux_thread = std::thread([this] { demux_thread_main(); });
 }
 
@@ -141,8 +141,32 @@ void Playback_Engine::resume()
 {
     std::lock_guard<std::mutex> lock(mutex);
     open_paused = false;
-    if (!loading && !reading_stopped)
-        audio_player.resume();
+    if (loading || reading_stopped)
+        return;
+    audio_player.resume();
+    apply_paused_output_size();
+    // A picture waited for while paused was timed against a clock at rest.
+    video_player.retime();
+}
+
+void Playback_Engine::set_output_size(int width, int height)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!loading && !reading_stopped && audio_player.is_paused()) {
+        paused_output_width = width;
+        paused_output_height = height;
+        return;
+    }
+    paused_output_width = paused_output_height = 0;
+    video_player.set_output_size(width, height);
+}
+
+void Playback_Engine::apply_paused_output_size()
+{
+    if (paused_output_width == 0 && paused_output_height == 0)
+        return;
+    video_player.set_output_size(paused_output_width, paused_output_height);
+    paused_output_width = paused_output_height = 0;
 }
 
 bool Playback_Engine::is_paused()
@@ -275,7 +299,7 @@ bool Playback_Engine::open_paths()
     // the audio player then keeps its clock by the wall clock.
     if (!audio_library_held)
         audio_library_held = start_audio_library();
-    end_gate.set_pictures_ended(false);
+    sound_gate.set_pictures_ended(false);
     const AVStream* video = format_context->streams[video_stream_index];
     const AVStream* audio = format_context->streams[audio_stream_index];
     const bool opened = video_decoder.open(video)
@@ -334,7 +358,7 @@ void Playback_Engine::play_out()
     while (!cancelled && !video_decoder.is_idle())
         changed.wait_for(lock, play_out_poll);
     // No picture is coming any more: the sound left in the ring plays on.
-    end_gate.set_pictures_ended(true);
+    sound_gate.set_pictures_ended(true);
     while (!cancelled && !played_out())
         changed.wait_for(lock, play_out_poll);
 }
@@ -353,7 +377,9 @@ void Playback_Engine::close_paths()
     video_decoder.close();
     audio_player.close();
     audio_decoder.close();
-    end_gate.set_pictures_ended(false);
+    sound_gate.set_pictures_ended(false);
+    // The next stream opens at the size given last.
+    apply_paused_output_size();
 }
 
 void Playback_Engine::close_stream()

@@ -28,7 +28,8 @@ public:
     // ten packets are queued. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
     // Every packet pushed has been decoded and its pictures handed over.
-    bool is_idle() { return packets.is_idle(); }
+    // Without a lock.
+    bool is_idle() const { return packets.is_idle(); }
 
     // The coded size and pixel format of the stream opened last; 0 (and -1)
     // before the first open.

@@ -63,6 +63,7 @@ void Video_Player::close()
     for (std::vector<std::uint8_t>& slot : slots)
         std::vector<std::uint8_t>().swap(slot);
     scaler.reset();
+    converting = false;
     frames_presented = frames_dropped = 0;
     empty_queue();
 }
@@ -72,6 +73,10 @@ bool Video_Player::set_output_size(int width, int height)
     std::lock_guard<std::mutex> lock(mutex);
     if (!side_in_bounds(width) || !side_in_bounds(height))
         return false;
+    // The same size again keeps the queued pictures: every state report
+    // lays the player out again at the size it already has.
+    if (is_open && converting && width == output_width && height == output_height)
+        return true;
     output_width = width;
     output_height = height;
     if (!is_open)
@@ -85,7 +90,8 @@ bool Video_Player::rebuild()
     const std::size_t bytes = static_cast<std::size_t>(output_width) * output_height * 3;
     for (std::vector<std::uint8_t>& slot : slots)
         slot.assign(bytes, 0);
-    if (scaler.prepare(source_width, source_height, source_format, output_width, output_height))
+    converting = scaler.prepare(source_width, source_height, source_format, output_width, output_height);
+    if (converting)
         return true;
     std::fputs("Cannot initialize the conversion context\n", stderr);
     std::fflush(stderr);
@@ -115,6 +121,13 @@ bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
     queued.store(queued.load() + 1);
     changed.notify_all();
     return true;
+}
+
+void Video_Player::retime()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ++clock_generation;
+    changed.notify_all();
 }
 
 int Video_Player::get_frames_presented()
@@ -158,11 +171,17 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
         }
         if (step.action == Presentation_Action::draw)
             break;
-        // Waits release the lock and end early on close, resize or quit.
+        // Waits release the lock and end early on close, resize or quit;
+        // a jump of the clock times the picture afresh.
+        const unsigned clock_seen = clock_generation;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.wait_ms);
-        if (changed.wait_until(lock, deadline,
-                               [&] { return quitting || generation != queue_generation; }))
+        changed.wait_until(lock, deadline, [&] {
+            return quitting || generation != queue_generation || clock_seen != clock_generation;
+        });
+        if (quitting || generation != queue_generation)
             return;
+        if (clock_seen != clock_generation)
+            waits = -1;
     }
     // The first picture drawn since open replaces whatever the screen showed,
     // also when earlier ones were dropped.

@@ -43,8 +43,8 @@ public:
     // releases a decoder waiting for a free slot. The output size stays.
     void close();
 
-    // The window's size: kept across close and open. While open, queued
-    // pictures are discarded and a decoder waiting for a slot is released.
+    // The window's size: kept across close and open. While open, a new size
+    // discards the queued pictures and releases a decoder waiting for a slot.
     // False for a size out of bounds (nothing changes) or a conversion that
     // cannot be made.
     bool set_output_size(int width, int height);
@@ -53,6 +53,10 @@ public:
     // Refused (false) unless open, or when closed meanwhile. A picture that
     // cannot be converted is dropped.
     bool push_picture(const AVFrame* picture, int pts_ms);
+
+    // The clock jumped (its sound resumed): a picture being waited for is
+    // timed again at once instead of after the wait it began.
+    void retime();
 
     int get_queued_count() const override { return queued.load(); }
     // Since open: pictures shown or dropped, and those dropped as late.
@@ -73,6 +77,7 @@ private:
     std::atomic<int> queued{0}; // written under the mutex
     int write_index = 0;
     unsigned queue_generation = 0; // changes whenever the queue is emptied
+    unsigned clock_generation = 0; // changes whenever the clock jumps
     int frames_presented = 0;
     int frames_dropped = 0;
     bool drawn_since_open = false;
@@ -82,6 +87,7 @@ private:
     int output_width = 0;
     int output_height = 0;
     bool is_open = false;
+    bool converting = false; // the scaler for the output size is made
     bool quitting = false;
     Picture_Sink* screen;
     Media_Clock* clock;

@@ -89,7 +89,9 @@ TEST_F(Frame_Commands, OpenUrlLooksUpAWatchPageAndPlaysTheTypedAddress)
         played.clear();
         const std::string typed = "http://" + host + "/watch?v=" + id + "&feature=related";
         wxTEST_DIALOG(frame->open_url(), Type_Text(typed));
+        EXPECT_TRUE(wxIsBusy()) << "nothing shows that the lookup is under way";
         ASSERT_TRUE(pump_until([&] { return !played.empty(); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(wxIsBusy());
 
         ASSERT_EQ(service.requests().size(), 1u);
         EXPECT_EQ(service.requests()[0].target,
@@ -115,6 +117,7 @@ TEST_F(Frame_Commands, AFailedLookupPlaysTheTypedAddressAlone)
         EXPECT_EQ(played[0].video_url, typed);
         EXPECT_EQ(played[0].title, "");
         EXPECT_EQ(played[0].id, "");
+        EXPECT_FALSE(wxIsBusy()) << "the failed lookup still shows as under way";
     }
 }
 
@@ -141,6 +144,7 @@ TEST_F(Frame_Commands, AStalledLookupLeavesTheWindowResponsive)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(played.empty()) << "the lookup is still running";
+    EXPECT_TRUE(wxIsBusy()) << "nothing shows that the lookup is under way";
 
     const auto closing = std::chrono::steady_clock::now();
     frame->Close(true);
@@ -148,6 +152,7 @@ TEST_F(Frame_Commands, AStalledLookupLeavesTheWindowResponsive)
     pump_until([&] { return !frame; });
     pump_events();
     EXPECT_TRUE(played.empty());
+    EXPECT_FALSE(wxIsBusy());
 }
 
 TEST_F(Frame_Commands, ANewOpenUrlTakesThePlaceOfALookupStillRunning)

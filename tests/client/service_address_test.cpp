@@ -79,6 +79,28 @@ TEST(Service_Address, WatchPageVideoId)
     }
 }
 
+// A watch page and the player address of one video name the same video,
+// on the service's host or the stand-in's; anything else is its address.
+TEST(Service_Address, VideoIdentity)
+{
+    struct Case {
+        const char* address;
+        const char* identity;
+    } cases[] = {
+        {"http://127.0.0.1:8470/watch?v=abc123", "abc123"},
+        {"http://www.youtube.com/watch?feature=x&v=abc123", "abc123"},
+        {"http://127.0.0.1:8470/v/abc123?version=3&f=videos", "abc123"},
+        {"https://www.youtube.com/v/abc123", "abc123"},
+        {"http://www.youtube.com/watch?feature=x", "http://www.youtube.com/watch?feature=x"},
+        {"http://www.youtube.com/v/", "http://www.youtube.com/v/"},
+        {"http://host/x/v/abc123", "http://host/x/v/abc123"},
+        {"file:////home/me/v/abc123", "file:////home/me/v/abc123"},
+        {"file:////home/me/watch?v=abc123", "file:////home/me/watch?v=abc123"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(video_identity(c.address), c.identity) << c.address;
+}
+
 TEST(Service_Address, ClipboardDefault)
 {
     struct Case {

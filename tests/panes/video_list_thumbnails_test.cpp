@@ -1,6 +1,8 @@
 #include "client/video_entry.h"
 #include "panes/video_list/video_list_canvas.h"
+#include "panes/video_list/thumbnail_picture.h"
 #include "service/stand_in_service.h"
+#include "tests/panes/held_gate.h"
 #include "tests/panes/thumbnail_fixtures.h"
 #include "tests/support/gui_test.h"
 
@@ -9,6 +11,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/dcmemory.h>
@@ -53,6 +56,20 @@ protected:
         pump_until([&] { return !window; });
         service.stop();
         wxLog::SetActiveTarget(previous_log);
+        gate->open();
+    }
+
+    // Puts in the canvas's place one whose decodes of `held_body` wait at
+    // the gate; other bodies are decoded as usual.
+    void hold_decodes_of(const std::string& held_body)
+    {
+        canvas->Destroy();
+        canvas = new Video_List_Canvas(window, nullptr, [gate = gate, held_body](const std::string& body) {
+            if (body == held_body)
+                gate->pass();
+            return thumbnail_image_from_body(body);
+        });
+        window->SendSizeEvent();
     }
 
     std::string picture(const std::string& id, int number) const
@@ -113,6 +130,7 @@ protected:
     std::vector<std::string> ids;
     wxWeakRef<wxFrame> window;
     Video_List_Canvas* canvas = nullptr;
+    std::shared_ptr<Held_Gate> gate = std::make_shared<Held_Gate>();
 };
 
 } // namespace
@@ -230,7 +248,7 @@ TEST_F(Thumbnails, FiveAtATimeAndAStalledServerDoesNotHoldTheWindow)
     const auto started = std::chrono::steady_clock::now();
     canvas->Destroy();
     // The bodies never end.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     pump_events();
     EXPECT_EQ(service.requests().size(), 5u);
 }
@@ -314,4 +332,46 @@ TEST_F(Thumbnails, APageOfHostilePicturesGivesWayToANewListAndClosesWithinASecon
     started = std::chrono::steady_clock::now();
     canvas->Destroy();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+// Decodes that would take minutes: a new list gets its pictures meanwhile,
+// neither it nor closing the list waits for them, and decodes that end
+// after the canvas has gone touch nothing of it.
+TEST_F(Thumbnails, DecodesThatNeverEndHoldNeitherANewListNorTheClose)
+{
+    const std::string held_body = encoded_picture(wxBITMAP_TYPE_PNG, 8, 8);
+    hold_decodes_of(held_body);
+    std::vector<std::string> held_urls;
+    for (int i = 0; i < THUMBNAIL_LOADER_COUNT; ++i) {
+        const std::string path = "/test/held/" + std::to_string(i);
+        service.serve_body(path, held_body, "image/png");
+        held_urls.push_back("http://" + service.host() + path);
+    }
+    show(held_urls);
+    paint_all();
+    ASSERT_TRUE(gate->wait_held(THUMBNAIL_LOADER_COUNT));
+
+    std::vector<std::string> urls;
+    for (int i = 0; i < THUMBNAIL_LOADER_COUNT; ++i)
+        urls.push_back(picture(ids[static_cast<size_t>(i)], 2));
+    auto started = std::chrono::steady_clock::now();
+    show(urls);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    paint_all();
+    ASSERT_TRUE(wait_settled(urls));
+    for (const std::string& url : urls)
+        EXPECT_TRUE(canvas->thumbnail_of(url)) << url;
+    EXPECT_EQ(gate->held(), THUMBNAIL_LOADER_COUNT);
+
+    show(held_urls);
+    paint_all();
+    ASSERT_TRUE(gate->wait_held(2 * THUMBNAIL_LOADER_COUNT));
+    started = std::chrono::steady_clock::now();
+    canvas->Destroy();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    gate->open();
+    ASSERT_TRUE(gate->wait_held(0));
+    pump_events();
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }

@@ -6,10 +6,12 @@
 #include "player/wx_tv_wall.h"
 #include "player/wx_video_controller.h"
 #include "tests/player/tv_wall_fixture.h"
+#include "tests/support/flash_player_fixture.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
 
-#include <dirent.h>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
 #include <wx/combobox.h>
@@ -26,17 +28,6 @@ Video_Entry video_at(const std::string& url, const std::string& title)
     video.video_url = url;
     video.title = title;
     return video;
-}
-
-size_t thread_count()
-{
-    size_t threads = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(tasks))
-            threads += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return threads;
 }
 
 } // namespace
@@ -161,21 +152,51 @@ TEST_F(Main_Ui, ClosingRemovesExactlyItsItem)
     EXPECT_EQ(url_of(0), local_video("same1.flv").video_url);
     EXPECT_EQ(url_of(1), local_video("same3.flv").video_url);
     expect_in_step();
+
+    // The last one closed leaves no title behind in the box.
+    wall()->close_current();
+    wall()->close_current();
+    EXPECT_EQ(combo()->GetCount(), 0u);
+    EXPECT_EQ(combo()->GetValue(), wxString());
+    expect_in_step();
 }
 
-TEST_F(Main_Ui, RandomSequencesKeepListWallAndBarInStep)
-{
-    std::mt19937 random(20261214);
-    for (int step = 0; step < 40; ++step) {
-        const int action = static_cast<int>(random() % 7);
-        SCOPED_TRACE(testing::Message() << "step " << step << " action " << action);
-        switch (action) {
+// Random sequences of what a user does on the wall, each from its own fixed
+// seed, from an empty wall: after every step the list, the wall and the bar
+// tell the same story, and after each sequence the selected player, resumed,
+// plays on (its time advances and it shows its pictures at its size) or
+// plays to its end. Short and long videos, with the service's kind of
+// sound among them. Eight shards run side by side.
+class Main_Ui_Random : public Main_Ui, public testing::WithParamInterface<int> {
+protected:
+    static constexpr int sequences_per_shard = 40;
+    static constexpr int steps_per_sequence = 12;
+
+    Video_Entry random_video(std::mt19937& random)
+    {
+        const std::string number = std::to_string(random() % 3);
+        switch (random() % 3) {
         case 0:
-        case 1: {
-            const std::string name = "r" + std::to_string(random() % 6) + ".flv";
-            pane->play_video(local_video(name, random() % 2 ? name : ""));
-            break;
+            return local_video("short" + number + ".flv", "short" + number, 2);
+        case 1:
+            return local_video("long" + number + ".flv", random() % 2 ? "long" + number : "");
+        default:
+            return service_like_video("cd" + number + ".flv", "cd" + number);
         }
+    }
+
+    void pump_for(std::chrono::milliseconds time)
+    {
+        pump_until([] { return false; }, time);
+    }
+
+    void random_step(std::mt19937& random)
+    {
+        switch (random() % 11) {
+        case 0:
+        case 1:
+            pane->play_video(random_video(random));
+            break;
         case 2:
             wall()->close_current();
             break;
@@ -192,13 +213,72 @@ TEST_F(Main_Ui, RandomSequencesKeepListWallAndBarInStep)
         case 6:
             key(random() % 2 ? WXK_END : WXK_HOME);
             break;
+        case 7:
+            if (bar()->attached_player())
+                click(bar(), 32, 8); // play / pause
+            break;
+        case 8:
+            wall()->set_size_mode(static_cast<int>(random() % 4));
+            break;
+        case 9:
+            frame->SetSize(wxSize(700 + static_cast<int>(random() % 400), 600));
+            break;
+        case 10:
+            pump_for(std::chrono::milliseconds(random() % 500)); // the queues fill meanwhile
+            break;
         }
-        expect_in_step();
-        if (HasFatalFailure())
+    }
+
+    // The selected player, resumed, moves on: its time advances and it shows
+    // a picture at its size, or it has played to its end.
+    void expect_selected_plays_on()
+    {
+        // A resumed player moves within a second on a quiet machine; this
+        // leaves room for a busy one and the sanitizers.
+        const std::chrono::milliseconds liveness_bound(3000);
+        const int selected = wall()->get_selected();
+        if (selected < 0 || selected >= count())
             return;
-        pump_events();
+        wx_Flash_Player* selected_player = player(selected);
+        selected_player->resume();
+        const int time = std::max(selected_player->get_play_time(), 0);
+        const auto ended = [&] { return selected_player->get_phase() == Player_Phase::stopped; };
+        EXPECT_TRUE(pump_until([&] { return selected_player->get_play_time() > time || ended(); },
+                               liveness_bound))
+            << "its time stands at " << selected_player->get_play_time() << " ms";
+        EXPECT_TRUE(pump_until(
+            [&] { return picture_shown(selected_player) == selected_player->GetSize() || ended(); },
+            liveness_bound))
+            << "it shows " << picture_shown(selected_player).x << " x "
+            << picture_shown(selected_player).y << " in " << selected_player->GetSize().x << " x "
+            << selected_player->GetSize().y;
+    }
+};
+
+TEST_P(Main_Ui_Random, SequencesKeepListWallAndBarInStepAndTheSelectedPlayerPlaysOn)
+{
+    for (int sequence = 0; sequence < sequences_per_shard; ++sequence) {
+        const int seed = GetParam() * sequences_per_shard + sequence;
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(static_cast<std::mt19937::result_type>(20261215 + seed));
+        while (count() > 0)
+            wall()->close_current();
+        for (int step = 0; step < steps_per_sequence; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            random_step(random);
+            expect_in_step();
+            if (HasFailure())
+                return;
+            pump_events();
+        }
+        expect_selected_plays_on();
+        expect_in_step();
+        if (HasFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Main_Ui_Random, testing::Range(0, 8));
 
 TEST(Main_Ui_Close, NoPlayerThreadOutlivesThePane)
 {
@@ -215,7 +295,7 @@ TEST(Main_Ui_Close, NoPlayerThreadOutlivesThePane)
     // destruction alone.
     for (bool stop_first : {true, false}) {
         SCOPED_TRACE(stop_first);
-        const size_t threads_before = thread_count();
+        const int threads_before = thread_count();
         wxWeakRef<wxFrame> frame = new wxFrame(nullptr, wxID_ANY, wxS("close"), wxDefaultPosition,
                                                wxSize(900, 700));
         auto* pane = new Main_UI_Panel(frame, Main_UI_Requests());

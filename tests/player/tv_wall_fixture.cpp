@@ -19,36 +19,50 @@ Temp_Dir& media_dir()
     return dir;
 }
 
-// The video of `seconds` seconds, made at its first use; empty when
-// ffmpeg could not make it.
-std::string original(int seconds)
+// The video `fixture` describes, made at its first use under `key`; empty
+// when ffmpeg could not make it.
+std::string original(const std::string& key, const Flv_Fixture& fixture)
 {
-    static std::map<int, std::string> made;
-    auto found = made.find(seconds);
+    static std::map<std::string, std::string> made;
+    auto found = made.find(key);
     if (found != made.end())
         return found->second;
-    Flv_Fixture fixture;
-    fixture.width = 64;
-    fixture.height = 48;
-    fixture.seconds = seconds;
-    const std::string path = media_dir() / ("original_" + std::to_string(seconds) + ".flv");
-    return made[seconds] = make_flv(path, fixture) ? path : std::string();
+    const std::string path = media_dir() / ("original_" + key + ".flv");
+    return made[key] = make_flv(path, fixture) ? path : std::string();
 }
 
-} // namespace
-
-Video_Entry local_video(const std::string& name, const std::string& title, int seconds)
+// `name` in the media folder, a link to `source`.
+Video_Entry linked_video(const std::string& name, const std::string& title, const std::string& source)
 {
     Video_Entry video;
     video.title = title;
     const std::string path = media_dir() / name;
-    const std::string source = original(seconds);
     EXPECT_FALSE(source.empty()) << "the test video could not be made";
     if (!path_exists(path)) {
         EXPECT_EQ(symlink(source.c_str(), path.c_str()), 0) << path;
     }
     video.video_url = "file:///" + path;
     return video;
+}
+
+} // namespace
+
+Video_Entry local_video(const std::string& name, const std::string& title, int seconds)
+{
+    Flv_Fixture fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.seconds = seconds;
+    return linked_video(name, title, original(std::to_string(seconds), fixture));
+}
+
+Video_Entry service_like_video(const std::string& name, const std::string& title)
+{
+    Flv_Fixture fixture;
+    fixture.seconds = 8;
+    fixture.sample_rate = 44100;
+    fixture.channels = 2;
+    return linked_video(name, title, original("service_like", fixture));
 }
 
 void Centre_Pane_Fixture::SetUp()

@@ -18,6 +18,9 @@ class wx_Flash_Player;
 // unless said otherwise), with `title`. Fails the test when the file
 // cannot be made. A name stands for the length it was first made with.
 Video_Entry local_video(const std::string& name, const std::string& title = "", int seconds = 20);
+// The same with a video as the service sends them: 320 x 240 at ten
+// pictures a second, CD-rate stereo sound, eight seconds.
+Video_Entry service_like_video(const std::string& name, const std::string& title = "");
 
 class Centre_Pane_Fixture : public testing::Test {
 protected:

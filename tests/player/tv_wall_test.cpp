@@ -1,6 +1,7 @@
 // The wall with real players on local files, inside its centre pane so the
 // video list and the control bar are kept in step with it.
 
+#include "client/client_settings.h"
 #include "player/main_ui_panel.h"
 #include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
@@ -433,4 +434,110 @@ TEST_F(Tv_Wall, SingleModeKeepsThePlayerCentredAsTheWallResizes)
         EXPECT_EQ(screen_as_painted(player(0)).GetSize(), wxSize(128, 96))
             << "its screen fills it";
     }
+}
+
+// What a user did to freeze a player for good: four videos as the service
+// sends them started on the wall a tenth of a second apart, single mode a
+// second later, then each player that single mode paused chosen in turn.
+// Each one plays on and shows its pictures at its single-mode size; so does
+// one paused and given another size mode, which its resume puts back to
+// normal.
+TEST_F(Tv_Wall, PlayersPausedBySingleModePlayOnAtTheirSize)
+{
+    const auto pump_for = [](std::chrono::milliseconds time) {
+        pump_until([] { return false; }, time);
+    };
+    // A resumed player moves within a second on a quiet machine; this
+    // leaves room for a busy one and the sanitizers.
+    const std::chrono::milliseconds liveness_bound(3000);
+    const auto expect_playing_at = [&](int index, wxSize size) {
+        SCOPED_TRACE(testing::Message() << "player " << index);
+        const int time = player(index)->get_play_time();
+        EXPECT_TRUE(pump_until([&] { return player(index)->get_play_time() > time; }, liveness_bound))
+            << "its time stands at " << time << " ms";
+        EXPECT_TRUE(pump_until([&] { return picture_shown(player(index)) == size; }, liveness_bound))
+            << "it shows " << picture_shown(player(index)).x << " x " << picture_shown(player(index)).y;
+    };
+
+    wall()->set_multi_mode(true);
+    for (const char* name : {"wall_a.flv", "wall_b.flv", "wall_c.flv", "wall_d.flv"}) {
+        pane->play_video(service_like_video(name, name));
+        pump_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(count(), 4);
+    pump_for(std::chrono::milliseconds(1000));
+    wall()->set_multi_mode(false);
+    pump_for(std::chrono::milliseconds(300));
+    for (int chosen : {0, 1, 2}) {
+        choose(chosen);
+        expect_playing_at(chosen, wxSize(320, 240));
+    }
+
+    player(2)->pause();
+    pump_events();
+    wall()->set_size_mode(0);
+    EXPECT_EQ(player(2)->GetSize(), wxSize(160, 120));
+    pump_for(std::chrono::milliseconds(500));
+    player(2)->resume();
+    expect_playing_at(2, wxSize(320, 240));
+    EXPECT_EQ(player(2)->GetSize(), wxSize(320, 240));
+    expect_in_step();
+}
+
+// Open URL plays a video's watch page, the result list its player address:
+// either way it is one video, so it has one player and one item.
+TEST_F(Tv_Wall, OneVideoHasOnePlayerWhateverItsAddress)
+{
+    Stand_In_Service service;
+    ASSERT_TRUE(service.start());
+    Client_Settings settings;
+    settings.WEB_HOST = service.host();
+    set_client_settings(settings);
+    const std::string id = service.video_ids_with_sound("mp3").front();
+    const std::string other_id = service.video_ids_with_sound("pcm").front();
+    wall()->set_multi_mode(true);
+
+    Video_Entry typed;
+    typed.video_url = "http://" + service.host() + "/watch?v=" + id;
+    pane->play_video(typed);
+    Video_Entry other;
+    other.video_url = "http://" + service.host() + "/v/" + other_id + "?version=3&f=videos";
+    pane->play_video(other);
+    Video_Entry listed;
+    listed.video_url = "http://" + service.host() + "/v/" + id + "?version=3&f=videos";
+    listed.title = "Listed";
+    pane->play_video(listed);
+
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(combo()->GetCount(), 2u);
+    EXPECT_EQ(wall()->get_selected(), 0) << "the video's player comes forward";
+    expect_in_step();
+    while (count() > 0)
+        wall()->close_current();
+    set_client_settings(Client_Settings());
+}
+
+// A stop puts a player back to normal size: the white area its play left
+// grows with it, instead of standing small inside a larger outline.
+TEST_F(Tv_Wall, APlayEndedInHalfSizeLeavesAWhiteAreaThatFillsThePlayer)
+{
+    pane->play_video(local_video("ended_half.flv", "ended_half.flv", 2));
+    ASSERT_TRUE(wait_until_playing(0));
+    ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }));
+    wall()->set_size_mode(0);
+    ASSERT_TRUE(pump_until([&] { return picture_shown(player(0)) == wxSize(32, 24); }));
+    ASSERT_TRUE(pump_until([&] { return screen_shows(player(0)) == Screen_Shows::white_area; }))
+        << "the play did not end";
+    ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }))
+        << "the stop did not put the player back to normal size";
+    EXPECT_TRUE(screen_is_blank(player(0)));
+    const wxImage painted = screen_as_painted(player(0));
+    ASSERT_TRUE(painted.IsOk());
+    EXPECT_EQ(painted.GetSize(), wxSize(64, 48));
+    // Inside the outline, white to the edges.
+    for (const wxPoint& at : {wxPoint(1, 1), wxPoint(62, 46), wxPoint(32, 2), wxPoint(2, 24)})
+        EXPECT_EQ(wxColour(painted.GetRed(at.x, at.y), painted.GetGreen(at.x, at.y),
+                           painted.GetBlue(at.x, at.y)),
+                  *wxWHITE)
+            << at.x << "," << at.y;
 }

@@ -289,6 +289,43 @@ TEST_F(Video_Screen, ClearKeepsTheSizeOfTheLastPicture)
     EXPECT_EQ(pixel(image, 89, 49), BLACK);
 }
 
+// The white area a stop left grows to cover a larger window (its player
+// went back to normal size), never shrinks, and only the white area does.
+TEST_F(Video_Screen, TheWhiteAreaGrowsToCoverItsWindow)
+{
+    struct Case {
+        const char* shows;
+        wxSize cover;
+        wxSize after;
+    } cases[] = {
+        {"white area", {180, 100}, {180, 100}},
+        {"white area", {60, 100}, {90, 100}},
+        {"white area", {60, 40}, {90, 50}},
+        {"loading", {180, 100}, {90, 50}},
+        {"picture", {180, 100}, {90, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shows << " " << c.cover.x << "x" << c.cover.y);
+        const auto pixels = position_picture(90, 50, 4);
+        draw_on_present_thread(pixels, 90, 50, false);
+        ASSERT_TRUE(pump_until([&] { return screen->get_back_buffer().GetSize() == wxSize(90, 50); }));
+        if (std::string(c.shows) == "white area")
+            screen->clear();
+        else if (std::string(c.shows) == "loading")
+            screen->show_loading();
+        screen->cover_with_white_area(c.cover);
+        const wxImage image = back_buffer();
+        ASSERT_EQ(image.GetSize(), c.after);
+        if (std::string(c.shows) == "white area") {
+            EXPECT_EQ(screen->shows(), Screen_Shows::white_area);
+            EXPECT_EQ(pixel(image, 0, 0), BLACK);
+            EXPECT_EQ(pixel(image, c.after.x / 2, c.after.y / 2), WHITE);
+            EXPECT_EQ(pixel(image, c.after.x - 2, c.after.y - 2), WHITE);
+            EXPECT_EQ(pixel(image, c.after.x - 1, c.after.y - 1), BLACK);
+        }
+    }
+}
+
 TEST_F(Video_Screen, RefusesPicturesWithoutABoundedSize)
 {
     const std::vector<std::uint8_t> pixels(3, 0);

@@ -6,8 +6,10 @@
 #include "tests/player_engine/video_doubles.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <future>
 #include <memory>
+#include <thread>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -51,6 +53,17 @@ TEST(Video_Presentation_Rule, drops_draws_and_waits_by_distance_to_the_clock)
             EXPECT_EQ(step.wait_ms, c.wait_ms) << c.diff_ms << " ms after " << c.waits_done;
         }
     }
+}
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds bound)
+{
+    const auto limit = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 // A decoded-looking picture of one flat colour.
@@ -170,6 +183,48 @@ TEST(Video_Player_Lifetime, destruction_during_a_wait_returns_at_once)
     player.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the wait's 1998 ms
     EXPECT_EQ(screen.count(), 0u);
+}
+
+// Every state report lays a player out again at the size it has: that keeps
+// the pictures queued, where a new size drops them.
+TEST_F(Video_Player_Test, only_a_new_size_drops_the_queued_pictures)
+{
+    clock.set(0);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    ASSERT_TRUE(player.set_output_size(64, 48));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(push(60000 + i));
+    ASSERT_TRUE(player.set_output_size(64, 48));
+    EXPECT_EQ(player.get_queued_count(), 3);
+    ASSERT_TRUE(player.set_output_size(32, 24));
+    EXPECT_EQ(player.get_queued_count(), 0);
+}
+
+// A picture waited for while the clock stood (paused at 0) is timed again
+// as soon as the clock jumps to where it resumes: shown when due, dropped
+// when the jump left it behind, never after the wait it began.
+TEST_F(Video_Player_Test, a_jump_of_the_clock_times_a_waiting_picture_again)
+{
+    struct Case {
+        int resumed_at;
+        int frames_dropped;
+        std::size_t drawn;
+    } cases[] = {{9000, 0, 1}, {9500, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resumed_at);
+        player.close();
+        clock.set(0);
+        ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+        const std::size_t drawn_before = screen.count();
+        EXPECT_TRUE(push(9000)); // a wait of 8998 ms
+        ASSERT_TRUE(clock.wait_for_readings(1, 30s));
+        clock.set(c.resumed_at);
+        player.retime();
+        EXPECT_TRUE(wait_until([&] { return player.get_frames_presented() == 1; }, 1s))
+            << "not timed again: the wait of 8998 ms goes on";
+        EXPECT_EQ(player.get_frames_dropped(), c.frames_dropped);
+        EXPECT_EQ(screen.count(), drawn_before + c.drawn);
+    }
 }
 
 // A decoder blocked on a full picture queue is released by a resize (its

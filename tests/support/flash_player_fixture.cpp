@@ -80,6 +80,14 @@ bool screen_says_cannot_play(wx_Flash_Player* player)
     return screen && screen->shows() == Screen_Shows::cannot_play && !nothing_inside_outline(screen);
 }
 
+wxSize picture_shown(wx_Flash_Player* player)
+{
+    const wx_Video_Screen* screen = screen_of(player);
+    if (!screen || screen->shows() != Screen_Shows::picture)
+        return wxSize(0, 0);
+    return screen->get_back_buffer().GetSize();
+}
+
 wxImage screen_as_painted(wx_Flash_Player* player)
 {
     wx_Video_Screen* screen = screen_of(player);

@@ -34,6 +34,9 @@ Screen_Shows screen_shows(wx_Flash_Player* player);
 // True when the panel's screen says that the video cannot be played, with
 // its text drawn on the white area.
 bool screen_says_cannot_play(wx_Flash_Player* player);
+// The size of the picture the panel's screen shows; 0 x 0 when it shows
+// none.
+wxSize picture_shown(wx_Flash_Player* player);
 // What the panel's screen paints at its size; no image when it is not
 // shown on screen.
 wxImage screen_as_painted(wx_Flash_Player* player);

@@ -48,13 +48,15 @@ bool make_flv(const std::string& path, const Flv_Fixture& fixture)
 {
     const std::string seconds = number(fixture.seconds);
     std::vector<std::string> arguments;
-    if (fixture.video)
+    if (fixture.video) {
+        if (fixture.video_delay > 0)
+            arguments.insert(arguments.end(), {"-itsoffset", number(fixture.video_delay)});
         arguments.insert(arguments.end(),
                          {"-f", "lavfi", "-i",
                           "testsrc=size=" + std::to_string(fixture.width) + "x"
-                              + std::to_string(fixture.height)
-                              + ":rate=" + std::to_string(fixture.frame_rate)
-                              + ":duration=" + seconds});
+                              + std::to_string(fixture.height) + ":rate=" + fixture.frame_rate
+                              + ":duration=" + number(fixture.seconds - fixture.video_delay)});
+    }
     if (fixture.audio)
         arguments.insert(arguments.end(),
                          {"-f", "lavfi", "-i",

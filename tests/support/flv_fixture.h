@@ -11,8 +11,9 @@
 struct Flv_Fixture {
     int width = 320;
     int height = 240;
-    int frame_rate = 10;
+    std::string frame_rate = "10"; // as ffmpeg reads a rate: "2/5" is a picture every 2.5 s
     double seconds = 1.0;
+    double video_delay = 0; // of the seconds, those of sound before the first picture
     bool video = true;
     bool audio = true;
     std::string audio_codec = "pcm_s16le"; // an ffmpeg encoder name

@@ -3,6 +3,7 @@
 #include "app/updater/engine/installer_list.h"
 #include "app/updater/engine/update_settings.h"
 #include "app/updater/engine/update_transfer.h"
+#include "client/curl_body_writer.h"
 #include "core/os/platform_name.h"
 
 #include <cstdio>
@@ -10,22 +11,7 @@
 namespace {
 
 // A description is a few hundred bytes; a reply far beyond that is not one.
-constexpr size_t DESCRIPTION_LIMIT = 1024 * 1024;
-
-struct Description_Body {
-    FILE* file = nullptr;
-    size_t size = 0;
-};
-
-size_t write_description(char* block, size_t size, size_t count, void* data)
-{
-    auto* body = static_cast<Description_Body*>(data);
-    const size_t bytes = size * count;
-    if (bytes > DESCRIPTION_LIMIT - body->size)
-        return 0; // ends the transfer as failed
-    body->size += bytes;
-    return std::fwrite(block, 1, bytes, body->file);
-}
+constexpr int64_t DESCRIPTION_LIMIT = 1024 * 1024;
 
 Update_Checker* process_checker = nullptr;
 
@@ -103,22 +89,22 @@ Update_Check_Result Update_Checker::check()
     Curl_Easy transfer = open_update_transfer(update_description_address(), &stop_requested);
     if (!transfer)
         return result;
-    Description_Body body;
-    body.file = std::tmpfile();
-    if (!body.file)
+    FILE* file = std::tmpfile();
+    if (!file)
         return result;
-    curl_easy_setopt(transfer.get(), CURLOPT_WRITEFUNCTION, write_description);
-    curl_easy_setopt(transfer.get(), CURLOPT_WRITEDATA, &body);
+    Curl_Body_Writer body(
+        [file](const char* block, size_t size) { return std::fwrite(block, 1, size, file) == size; });
+    // A reply past the limit ends the transfer as failed.
+    body.attach(transfer.get(), &stop_requested, DESCRIPTION_LIMIT);
     const CURLcode code = transfer_run.run(transfer.get(), stop_requested);
-    if (transfer_succeeded(transfer.get(), code) && body.size > 0
-        && std::fflush(body.file) == 0) {
+    if (transfer_succeeded(transfer.get(), code) && body.written() > 0 && std::fflush(file) == 0) {
         Installer_List list;
-        const bool well_formed = list.parse(body.file);
+        const bool well_formed = list.parse(file);
         const bool found = list.find(CORVID_PLATFORM_NAME, result.installer);
         // A document that breaks off still counts for what it said before.
         result.succeeded = well_formed || found;
     }
-    std::fclose(body.file);
+    std::fclose(file);
     return result;
 }
 
