@@ -4,7 +4,6 @@
 #include "thumbnails/thumbnail_jpeg.h"
 #include "thumbnails/thumbnail_png.h"
 
-#include <algorithm>
 
 namespace {
 

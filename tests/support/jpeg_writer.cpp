@@ -63,10 +63,10 @@ int dc_shifted(int value, int low)
 }
 
 struct Huffman {
+    static constexpr int SHORT_AC = 0x01;
     std::vector<int> ac_symbols; // the nine-bit ones, in code order
-    int short_ac = 0x01;
 
-    Huffman(int short_symbol) : short_ac(short_symbol)
+    Huffman()
     {
         for (int symbol = 0; symbol < 256; ++symbol) {
             const int size = symbol & 0x0F;
@@ -74,7 +74,7 @@ struct Huffman {
             // Coefficients of 1 to 10 bits after a run, end-of-block runs,
             // and the run of sixteen zeros.
             const bool valid = (size >= 1 && size <= 10) || (size == 0 && run <= 14) || symbol == 0xF0;
-            if (valid && symbol != short_ac)
+            if (valid && symbol != SHORT_AC)
                 ac_symbols.push_back(symbol);
         }
     }
@@ -87,7 +87,7 @@ struct Huffman {
     }
     void ac(Bit_Writer& bits, int symbol) const
     {
-        if (symbol == short_ac) {
+        if (symbol == SHORT_AC) {
             bits.put(0, 1);
             return;
         }
@@ -108,7 +108,7 @@ struct Huffman {
         std::string data(1, '\x10');
         for (int length = 1; length <= 16; ++length)
             data += static_cast<char>(length == 1 ? 1 : length == 9 ? ac_symbols.size() : 0);
-        data += static_cast<char>(short_ac);
+        data += static_cast<char>(SHORT_AC);
         for (int symbol : ac_symbols)
             data += static_cast<char>(symbol);
         return data;
@@ -119,7 +119,7 @@ const int ZIGZAG_SIZE = 64;
 
 class Jpeg_Encoder {
 public:
-    explicit Jpeg_Encoder(const Jpeg_Plan& plan) : plan(plan), huffman(plan.short_ac_symbol)
+    explicit Jpeg_Encoder(const Jpeg_Plan& plan) : plan(plan)
     {
         for (const auto& sampling : plan.components) {
             h_max = std::max(h_max, sampling.horizontal);

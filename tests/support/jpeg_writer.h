@@ -2,7 +2,8 @@
 // JPEGs written from their quantized coefficients, for the pictures
 // FFmpeg's encoder cannot write: progressive ones of any progression,
 // four colours, restart markers. Its Huffman tables give one symbol a
-// one-bit code and every other symbol nine bits (DC: five).
+// one-bit code (DC: no difference; AC: a coefficient of 1 right after the
+// last) and every other symbol nine bits (DC: five).
 
 #include <functional>
 #include <string>
@@ -28,9 +29,6 @@ struct Jpeg_Plan {
     std::vector<Jpeg_Scan> scans; // sequential: one scan of all components when empty
     int restart_interval = 0;     // in MCUs; 0: no restart markers
     int quantizer = 8;            // every quantization table entry
-    // The AC symbol with the one-bit code (0x01: a coefficient of 1 right
-    // after the last).
-    int short_ac_symbol = 0x01;
     // The quantized coefficient `k` (zigzag order) of the block at
     // (`x`, `y`) of component `c`, counted in blocks.
     std::function<int(int c, int x, int y, int k)> coefficient;

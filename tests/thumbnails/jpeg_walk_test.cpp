@@ -13,6 +13,9 @@
 namespace {
 
 constexpr Picture_Size ROOM{133, 97};
+constexpr int HUFFMAN_TABLES_MAX = static_cast<int>(JPEG_HUFFMAN_TABLES_MAX);
+constexpr int QUANTIZATION_TABLES_MAX = static_cast<int>(JPEG_QUANTIZATION_TABLES_MAX);
+constexpr int POINT_TRANSFORM_MAX = static_cast<int>(JPEG_POINT_TRANSFORM_MAX);
 
 // A 16 × 16 JPEG of three colours at 4:2:0, sequential or progressive
 // (libjpeg's progression), with restart markers every `restart` MCUs.
@@ -65,12 +68,19 @@ std::string without(const std::string& jpeg, unsigned marker)
     return jpeg.substr(0, segment_at(jpeg, marker)) + jpeg.substr(segment_at(jpeg, marker) + segment.size());
 }
 
-// A sequential JPEG's frame header with `components` given as id, sampling.
-std::string frame_header(const std::vector<std::pair<int, int>>& components, int precision = 8)
+struct Frame_Component {
+    int id;
+    int sampling; // across and down, four bits each
+    int table = 0;
+};
+
+// A sequential 16 × 16 JPEG's frame header of `components`.
+std::string frame_header(const std::vector<Frame_Component>& components)
 {
-    std::string data{static_cast<char>(precision), 0, 16, 0, 16, static_cast<char>(components.size())};
-    for (const auto& [id, sampling] : components)
-        data += std::string{static_cast<char>(id), static_cast<char>(sampling), 0};
+    std::string data{8, 0, 16, 0, 16, static_cast<char>(components.size())};
+    for (const Frame_Component& component : components)
+        data += std::string{static_cast<char>(component.id), static_cast<char>(component.sampling),
+                            static_cast<char>(component.table)};
     return jpeg_segment(0xC0, data);
 }
 
@@ -80,12 +90,20 @@ std::string with_frame(const std::string& jpeg, const std::string& frame)
     return jpeg.substr(0, at) + frame + jpeg.substr(at + segment_of(jpeg, 0xC0).size());
 }
 
+// A Huffman table segment of `kind` (class and slot) whose codes are all
+// one bit long: `codes` of them, then `symbols`.
+std::string one_bit_codes(unsigned kind, unsigned codes, const std::string& symbols)
+{
+    return jpeg_segment(0xC4, std::string{static_cast<char>(kind), static_cast<char>(codes)} + std::string(15, '\0') +
+                                  symbols);
+}
+
+// `count` Huffman tables of one code, in one segment.
 std::string huffman_tables(int count)
 {
-    std::string table = std::string(1, '\x11') + std::string(1, '\x01') + std::string(15, '\0') + "\x01";
     std::string data;
     for (int i = 0; i < count; ++i)
-        data += table;
+        data += one_bit_codes(0x11, 1, "\x01").substr(4);
     return jpeg_segment(0xC4, data);
 }
 
@@ -192,20 +210,20 @@ TEST(Jpeg_Walk, RefusesWhatIsOutOfPlaceNotUnderstoodOrNotDecoded)
         {"a colour id twice", with_frame(jpeg, frame_header({{1, 0x22}, {1, 0x11}, {3, 0x11}}))},
         {"a sampling factor of 0", with_frame(jpeg, frame_header({{1, 0x20}, {2, 0x11}, {3, 0x11}}))},
         {"a frame header cut in its components", patched(jpeg, 0xC0, 3, 17 - 3)},
-        {"a Huffman table of more codes than its lengths hold", inserted(jpeg, scan, jpeg_segment(0xC4, std::string("\x11\x03", 2) + std::string(15, '\0') + "\x01\x02\x03"))},
-        {"a Huffman table of no codes", inserted(jpeg, scan, jpeg_segment(0xC4, std::string(17, '\0')))},
-        {"a Huffman table of class 2", inserted(jpeg, scan, jpeg_segment(0xC4, std::string("\x21\x01", 2) + std::string(15, '\0') + "\x01"))},
-        {"a Huffman table in slot 4", inserted(jpeg, scan, jpeg_segment(0xC4, std::string("\x14\x01", 2) + std::string(15, '\0') + "\x01"))},
-        {"a Huffman table longer than its segment", inserted(jpeg, scan, jpeg_segment(0xC4, std::string("\x11\x02", 2) + std::string(15, '\0') + "\x01"))},
+        {"a Huffman table of more codes than its lengths hold", inserted(jpeg, scan, one_bit_codes(0x11, 3, "\x01\x02\x03"))},
+        {"a Huffman table of no codes", inserted(jpeg, scan, one_bit_codes(0x11, 0, ""))},
+        {"a Huffman table of class 2", inserted(jpeg, scan, one_bit_codes(0x21, 1, "\x01"))},
+        {"a Huffman table in slot 4", inserted(jpeg, scan, one_bit_codes(0x14, 1, "\x01"))},
+        {"a Huffman table longer than its segment", inserted(jpeg, scan, one_bit_codes(0x11, 2, "\x01"))},
         {"an empty Huffman segment", inserted(jpeg, scan, jpeg_segment(0xC4, ""))},
         {"a quantization table with a zero", patched(jpeg, 0xDB, 20, 0)},
         {"a quantization table of 24 bits", patched(jpeg, 0xDB, 4, 0x20)},
-        {"a quantization table cut short", inserted(jpeg, scan, jpeg_segment(0xDB, std::string(1, '\0') + std::string(63, '\x10')))},
+        {"a quantization table cut short", inserted(jpeg, scan, jpeg_segment(0xDB, std::string(64, '\x10').replace(0, 1, 1, '\0')))},
         {"a scan of Huffman tables not defined", patched(jpeg, 0xDA, 6, 0x11)},
-        {"a frame of a quantization table not defined", with_frame(jpeg, frame_header({{1, 0x22}, {2, 0x11}, {3, 0x11}}).replace(12, 1, "\x01"))},
-        {"a frame with quantization table 4", with_frame(jpeg, frame_header({{1, 0x22}, {2, 0x11}, {3, 0x11}}).replace(12, 1, "\x04"))},
-        {"more Huffman tables than encoders write", inserted(jpeg, scan, huffman_tables(static_cast<int>(JPEG_HUFFMAN_TABLES_MAX) - 1))},
-        {"more quantization tables than encoders write", inserted(jpeg, scan, quantization_tables(static_cast<int>(JPEG_QUANTIZATION_TABLES_MAX)))},
+        {"a frame of a quantization table not defined", with_frame(jpeg, frame_header({{1, 0x22, 1}, {2, 0x11}, {3, 0x11}}))},
+        {"a frame with quantization table 4", with_frame(jpeg, frame_header({{1, 0x22, 4}, {2, 0x11}, {3, 0x11}}))},
+        {"more Huffman tables than encoders write", inserted(jpeg, scan, huffman_tables(HUFFMAN_TABLES_MAX - 1))},
+        {"more quantization tables than encoders write", inserted(jpeg, scan, quantization_tables(QUANTIZATION_TABLES_MAX))},
         {"a restart interval of three bytes", inserted(jpeg, scan, jpeg_segment(0xDD, std::string(3, '\0')))},
         {"a scan of a colour not in the frame", patched(jpeg, 0xDA, 5, 9)},
         {"a scan of one colour twice", patched(jpeg, 0xDA, 7, 1)},
@@ -222,8 +240,9 @@ TEST(Jpeg_Walk, RefusesWhatIsOutOfPlaceNotUnderstoodOrNotDecoded)
         {"a refinement before the first pass", progression({{{0, 1, 2}, 0, 0, 1, 0}})},
         {"a first pass twice", progression({{{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}, {{0}, 5, 9, 0, 0}})},
         {"a refinement of two bits", progression({{{0, 1, 2}, 0, 0, 0, 2}, {{0, 1, 2}, 0, 0, 2, 0}})},
-        {"a refinement of a bit not coded", progression({{{0, 1, 2}, 0, 0, 0, 1}, {{0, 1, 2}, 0, 0, 1, 0}, {{0, 1, 2}, 0, 0, 1, 0}})},
-        {"a first pass coarser than encoders write", progression({{{0, 1, 2}, 0, 0, 0, static_cast<int>(JPEG_POINT_TRANSFORM_MAX) + 1}})},
+        {"a refinement of a bit not coded",
+         progression({{{0, 1, 2}, 0, 0, 0, 1}, {{0, 1, 2}, 0, 0, 1, 0}, {{0, 1, 2}, 0, 0, 1, 0}})},
+        {"a first pass coarser than encoders write", progression({{{0, 1, 2}, 0, 0, 0, POINT_TRANSFORM_MAX + 1}})},
     };
     // Frame kinds not decoded: lossless, hierarchical, arithmetic coding,
     // JPEG-LS; and markers that have no place here.
@@ -242,10 +261,11 @@ TEST(Jpeg_Walk, RefusesWhatIsOutOfPlaceNotUnderstoodOrNotDecoded)
         Rgb_Picture picture;
         EXPECT_TRUE(decode_thumbnail(body, ROOM, picture));
     }
-    EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(
-        inserted(jpeg, scan, huffman_tables(static_cast<int>(JPEG_HUFFMAN_TABLES_MAX) - 2)))));
-    EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(
-        inserted(jpeg, scan, quantization_tables(static_cast<int>(JPEG_QUANTIZATION_TABLES_MAX) - 1)))));
+    // Its own tables, and as many more as the bounds leave.
+    EXPECT_TRUE(thumbnail_header_acceptable(
+        read_picture_header(inserted(jpeg, scan, huffman_tables(HUFFMAN_TABLES_MAX - 2)))));
+    EXPECT_TRUE(thumbnail_header_acceptable(
+        read_picture_header(inserted(jpeg, scan, quantization_tables(QUANTIZATION_TABLES_MAX - 1)))));
 }
 
 TEST(Jpeg_Walk, TheDecoderIsHandedThePictureSegmentsAloneAndDecodesThemAsTheWholeBody)
@@ -326,7 +346,7 @@ TEST(Jpeg_Walk, TheDecoderNeverStepsFromScanDataIntoTheNextSegment)
     lengths[7] = static_cast<char>(symbols.size()); // eight bits each
     const std::string table = jpeg_segment(0xC4, "\x13" + lengths + symbols);
     // The first DC scan with one byte of data, the table, the other scans.
-    const std::string every_bit_a_block = jpeg_segment(0xC4, std::string("\x00\x02", 2) + std::string(15, '\0') + std::string(2, '\0'));
+    const std::string every_bit_a_block = one_bit_codes(0x00, 2, std::string(2, '\0'));
     const std::string short_scan = every_bit_a_block + segment_of(jpeg, 0xDA) + std::string(1, '\0');
     const std::string body = jpeg.substr(0, segment_at(jpeg, 0xDA)) + short_scan + table +
                              jpeg.substr(segment_at(jpeg, 0xDA, 1));

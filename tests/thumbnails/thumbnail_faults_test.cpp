@@ -11,32 +11,33 @@
 #include "thumbnails/thumbnail_decoder.h"
 #include "thumbnails/thumbnail_header.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr Picture_Size ROOM{133, 97};
 
-void put_be(std::string& bytes, std::uint32_t value, int size)
+void put_le(std::string& bytes, std::uint32_t value, int size)
 {
-    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// An APP1 Exif segment: a big-endian TIFF header, then one directory of
+// An APP1 Exif segment: a little-endian TIFF header, then one directory of
 // `entries` (tag, type, count, value) at offset 8.
 std::string exif_segment(const std::vector<std::array<std::uint32_t, 4>>& entries)
 {
-    std::string data("Exif\0\0MM\0\x2A", 10);
-    put_be(data, 8, 4);
-    put_be(data, static_cast<std::uint32_t>(entries.size()), 2);
+    std::string data("Exif\0\0II\x2A\0", 10);
+    put_le(data, 8, 4);
+    put_le(data, static_cast<std::uint32_t>(entries.size()), 2);
     for (const auto& [tag, type, count, value] : entries) {
-        put_be(data, tag, 2);
-        put_be(data, type, 2);
-        put_be(data, count, 4);
-        put_be(data, value, 4);
+        put_le(data, tag, 2);
+        put_le(data, type, 2);
+        put_le(data, count, 4);
+        put_le(data, value, 4);
     }
-    put_be(data, 0, 4); // no next directory
+    put_le(data, 0, 4); // no next directory
     return jpeg_segment(0xE1, data);
 }
 
@@ -93,7 +94,7 @@ TEST(Thumbnail_Faults, ExifBlocksOfManyTagsAreNeverRead)
             std::uint32_t tag = 0x100 + (block * PER_BLOCK + i) % 0xFE00;
             if (tag == 0x8769 || tag == 0x8825 || tag == 0xA005 || tag == 0x014A)
                 tag = 0xFFFF; // no pointer to another directory
-            tags.push_back({tag, 2, 4, 0x61626300}); // "abc"
+            tags.push_back({tag, 2, 4, 0x00636261}); // "abc"
         }
         blocks += exif_segment(tags);
     }
