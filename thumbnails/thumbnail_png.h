@@ -14,7 +14,8 @@
 // interlaced one; 0 for a header that is broken.
 std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr);
 
-// The PNG `body` with only the chunks its picture is made of (header,
+// The PNG `body`, whose header the header check accepted (its rows are
+// what is held), with only the chunks its picture is made of (header,
 // palette, transparency, image data, end), into `kept`, its image data
 // inflated here and stored uncompressed; false when its header is broken,
 // its image data is broken or inflates to more than its rows hold, or a
