@@ -29,6 +29,16 @@ AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
     return format;
 }
 
+int filter_flags(Rgb_Filter filter)
+{
+    switch (filter) {
+    case Rgb_Filter::BICUBIC: return SWS_BICUBIC;
+    case Rgb_Filter::BILINEAR: return SWS_BILINEAR;
+    case Rgb_Filter::FAST_BILINEAR: return SWS_FAST_BILINEAR;
+    }
+    return SWS_BICUBIC;
+}
+
 } // namespace
 
 Rgb_Scaler::~Rgb_Scaler()
@@ -77,9 +87,8 @@ bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
     // Kept as it is when nothing changed.
     SwsContext* const before = context;
     context = sws_getCachedContext(context, source_width, source_height, format, output_width,
-                                   output_height, AV_PIX_FMT_RGB24,
-                                   filter == Rgb_Filter::BICUBIC ? SWS_BICUBIC : SWS_BILINEAR,
-                                   nullptr, nullptr, nullptr);
+                                   output_height, AV_PIX_FMT_RGB24, filter_flags(filter), nullptr,
+                                   nullptr, nullptr);
     source_full_range = full_range;
     if (!context)
         return false;

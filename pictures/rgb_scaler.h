@@ -1,6 +1,6 @@
 #pragma once
 // Conversion of decoded pictures to packed RGB24 of a given size: the
-// player's pictures (bicubic) and the thumbnails (bilinear, cheaper, for
+// player's pictures (bicubic) and the thumbnails (cheaper filters, for
 // pictures shrunk once to the size drawn). Each picture is converted from
 // its own size and format, so a stream that changes either mid-way is safe.
 
@@ -9,7 +9,10 @@
 struct AVFrame;
 struct SwsContext;
 
-enum class Rgb_Filter { BICUBIC, BILINEAR };
+// FAST_BILINEAR weighs two pixels each way: for a picture shrunk by at
+// most half it skips none, and costs about half of BILINEAR, whose filter
+// widens with the shrinking.
+enum class Rgb_Filter { BICUBIC, BILINEAR, FAST_BILINEAR };
 
 class Rgb_Scaler {
 public:

@@ -6,6 +6,7 @@
 #include "thumbnails/thumbnail_png.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -115,6 +116,52 @@ private:
     AVCodecContext* codec = nullptr;
 };
 
+// The conversions to RGB a thread made last, kept: making one costs as
+// much as decoding a small picture, and a page of thumbnails holds few
+// kinds of picture (sizes and formats), often in turn.
+class Recent_Conversions {
+public:
+    Rgb_Scaler& of(const AVFrame* frame, Picture_Size drawn)
+    {
+        const Kind kind{frame->width, frame->height, frame->format, drawn.width, drawn.height};
+        Conversion* oldest = &conversions[0];
+        for (Conversion& conversion : conversions) {
+            if (conversion.scaler && conversion.kind == kind) {
+                conversion.used = ++clock;
+                return *conversion.scaler;
+            }
+            if (conversion.used < oldest->used)
+                oldest = &conversion;
+        }
+        // A picture shrunk by at most half needs no wider filter than two
+        // pixels each way.
+        const bool at_most_halved = frame->width <= 2 * drawn.width && frame->height <= 2 * drawn.height;
+        oldest->kind = kind;
+        oldest->used = ++clock;
+        oldest->scaler =
+            std::make_unique<Rgb_Scaler>(at_most_halved ? Rgb_Filter::FAST_BILINEAR : Rgb_Filter::BILINEAR);
+        return *oldest->scaler;
+    }
+
+private:
+    struct Kind {
+        int width = 0, height = 0, format = -1;
+        int drawn_width = 0, drawn_height = 0;
+        bool operator==(const Kind& other) const
+        {
+            return width == other.width && height == other.height && format == other.format &&
+                   drawn_width == other.drawn_width && drawn_height == other.drawn_height;
+        }
+    };
+    struct Conversion {
+        Kind kind;
+        unsigned long used = 0;
+        std::unique_ptr<Rgb_Scaler> scaler;
+    };
+    std::array<Conversion, 4> conversions;
+    unsigned long clock = 0;
+};
+
 // The body handed to the decoder whole as one packet: an image decoder
 // takes a whole file per packet. What our own readers wrote is lent to it
 // as it is (padded, as FFmpeg reads a little past the end); a body is
@@ -195,12 +242,10 @@ bool decode_thumbnail(const std::string& body, Picture_Size room, Rgb_Picture& p
     if (!frame || static_cast<std::uint32_t>(frame->width) != reduced(header.width, reduction) ||
         static_cast<std::uint32_t>(frame->height) != reduced(header.height, reduction))
         return false;
-    // One scaler a thread, kept: a page of thumbnails of one size and kind
-    // reuses its conversion.
-    thread_local Rgb_Scaler scaler(Rgb_Filter::BILINEAR);
+    thread_local Recent_Conversions conversions;
     picture.decoded = {frame->width, frame->height};
     picture.width = drawn.width;
     picture.height = drawn.height;
     picture.rgb.resize(static_cast<size_t>(drawn.width) * static_cast<size_t>(drawn.height) * 3);
-    return scaler.scale(frame.get(), picture.rgb.data(), drawn.width, drawn.height);
+    return conversions.of(frame.get(), drawn).scale(frame.get(), picture.rgb.data(), drawn.width, drawn.height);
 }
