@@ -179,6 +179,11 @@ bool Jpeg_Walk::segment(unsigned marker, size_t start, size_t length)
 bool Jpeg_Walk::frame(size_t data, size_t size, bool progressive)
 {
     // Precision, height, width, components; each: id, sampling, table.
+    // Samples of 8 bits only: the decoder's reduced-size transforms write
+    // 8-bit samples (a 12-bit picture reduced comes out garbled; whole, it
+    // costs no more), and no browser shows a 12-bit JPEG. One or three
+    // colours: four (CMYK, YCCK) take their meaning from an Adobe marker,
+    // which is left out.
     if (size < 6)
         return false;
     const unsigned count = bytes.at(data + 5);
