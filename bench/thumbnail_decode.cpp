@@ -2,27 +2,38 @@
 // them (JPEG), and the same pictures as PNG, decoded into the images the
 // result list draws by the program's decoder (FFmpeg's image decoders,
 // header check first), beside the toolkit's own image handlers decoding
-// the same bytes in the same run. Prints milliseconds per page and their
-// ratio.
+// the same bytes in the same run. Prints milliseconds of CPU per page and
+// their ratio. Then honest pictures at each format's bound and the
+// costliest JPEG allowed: the CPU time of the program's decode on new
+// pages (as a loader's first) and again, beside the toolkit's on the same
+// bytes, the memory it takes, and the worst of each format.
 
 #include "client/curl_transfer.h"
 #include "panes/video_list/thumbnail_picture.h"
 #include "player/decode/silence_ffmpeg.h"
 #include "service/stand_in_service.h"
+#include "tests/support/decode_cost.h"
+#include "tests/support/thumbnail_samples.h"
 
-#include <chrono>
+#include <algorithm>
+#include <functional>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double SECONDS_PER_SIDE = 1.0;
+// Each side runs in turn for a fifth of a second, five times: the least
+// of its rounds, so that a moment when the machine is busy (caches and
+// cores shared) counts against neither.
+constexpr double SECONDS_PER_ROUND = 0.2;
+constexpr int ROUNDS = 5;
 
 size_t append_body(char* data, size_t size, size_t count, void* body)
 {
@@ -61,20 +72,29 @@ std::string as_png(const wxImage& image)
     return bytes;
 }
 
-// Seconds per run of `decode_page`, repeated for SECONDS_PER_SIDE; false
-// when a picture does not decode.
+// The CPU time of this thread, in seconds: what other work on the machine
+// takes of the processors does not count.
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// CPU seconds per run of `decode_page`, repeated for SECONDS_PER_ROUND;
+// false when a picture does not decode.
 template <typename Decode> double seconds_per_page(Decode decode_page, bool& decoded)
 {
     decoded = decode_page();
     int runs = 0;
-    const auto start = Clock::now();
-    std::chrono::duration<double> spent{0};
+    const double start = thread_seconds();
+    double spent = 0;
     do {
         decoded = decode_page() && decoded;
         ++runs;
-        spent = Clock::now() - start;
-    } while (spent.count() < SECONDS_PER_SIDE);
-    return spent.count() / runs;
+        spent = thread_seconds() - start;
+    } while (spent < SECONDS_PER_ROUND);
+    return spent / runs;
 }
 
 bool decoded_by_program(const std::vector<std::string>& page)
@@ -94,6 +114,77 @@ bool decoded_by_toolkit(const std::vector<std::string>& page, wxBitmapType type)
             return false;
     }
     return true;
+}
+
+wxBitmapType toolkit_type(const std::string& body)
+{
+    if (body.compare(0, 4, "\x89PNG") == 0)
+        return wxBITMAP_TYPE_PNG;
+    if (body.compare(0, 2, "\xFF\xD8") == 0)
+        return wxBITMAP_TYPE_JPEG;
+    if (body.compare(0, 3, "GIF") == 0)
+        return wxBITMAP_TYPE_GIF;
+    return wxBITMAP_TYPE_BMP;
+}
+
+const char* format_name(wxBitmapType type)
+{
+    switch (type) {
+    case wxBITMAP_TYPE_PNG: return "PNG";
+    case wxBITMAP_TYPE_JPEG: return "JPEG";
+    case wxBITMAP_TYPE_GIF: return "GIF";
+    default: return "BMP";
+    }
+}
+
+// Of several decodes of one picture after a first, the costliest: the
+// bound is on each.
+Decode_Cost costliest_again(const std::function<bool()>& decode)
+{
+    constexpr int RUNS = 5;
+    Decode_Cost worst;
+    for (int i = 0; i < RUNS; ++i) {
+        const Decode_Cost cost = measure_decode(decode, Decode_Memory::REUSED);
+        if (cost.cpu_ms >= worst.cpu_ms)
+            worst = cost;
+    }
+    return worst;
+}
+
+// The CPU time of each picture's decode, first on new pages (as a
+// loader's first decode: the costliest), then again on memory the decodes
+// before it freed; beside the toolkit decoding the same bytes again.
+void print_pictures_at_the_bound()
+{
+    std::printf("\n%-46s %6s %9s %9s %10s %6s %6s\n", "picture at the bound", "KB", "first ms", "again ms",
+                "toolkit ms", "ratio", "MB");
+    struct Worst {
+        double first_ms = 0;
+        double toolkit_ms = 0;
+        std::string what;
+    };
+    std::map<std::string, Worst> worst_of_format;
+    for (const Sample_Picture& picture : pictures_at_the_bound()) {
+        const auto program = [&] { return thumbnail_image_from_body(picture.body) != nullptr; };
+        const wxBitmapType type = toolkit_type(picture.body);
+        const Decode_Cost first = measure_decode(program);
+        const Decode_Cost again = costliest_again(program);
+        const Decode_Cost toolkit = costliest_again([&] {
+            const wxLogNull quiet; // what it cannot read (CMYK) would open a dialog
+            wxMemoryInputStream stream(picture.body.data(), picture.body.size());
+            wxImage image;
+            return image.LoadFile(stream, type);
+        });
+        std::printf("%-46s %6zu %9.2f %9.2f %10.2f %6.2f %6.1f%s\n", picture.what.c_str(), picture.body.size() / 1024,
+                    first.cpu_ms, again.cpu_ms, toolkit.cpu_ms, again.cpu_ms / toolkit.cpu_ms, first.memory_mb,
+                    first.decoded == picture.decoded ? "" : "  (decoded: unexpected)");
+        Worst& worst = worst_of_format[format_name(type)];
+        if (first.cpu_ms > worst.first_ms)
+            worst = {first.cpu_ms, toolkit.cpu_ms, picture.what};
+    }
+    std::printf("\n%-6s %9s %10s  %s\n", "worst", "first ms", "toolkit ms", "picture");
+    for (const auto& [format, worst] : worst_of_format)
+        std::printf("%-6s %9.2f %10.2f  %s\n", format.c_str(), worst.first_ms, worst.toolkit_ms, worst.what.c_str());
 }
 
 } // namespace
@@ -131,10 +222,16 @@ int main(int argc, char** argv)
             wxBitmapType type;
         } pages[] = {{"JPEG", jpeg_page, wxBITMAP_TYPE_JPEG}, {"PNG", png_page, wxBITMAP_TYPE_PNG}};
         for (const auto& page : pages) {
-            bool program_ok = false, toolkit_ok = false;
-            const double program = seconds_per_page([&] { return decoded_by_program(page.page); }, program_ok);
-            const double toolkit =
-                seconds_per_page([&] { return decoded_by_toolkit(page.page, page.type); }, toolkit_ok);
+            bool program_ok = true, toolkit_ok = true;
+            double program = 1e9, toolkit = 1e9;
+            for (int round = 0; round < ROUNDS; ++round) {
+                bool decoded = false;
+                program = std::min(program, seconds_per_page([&] { return decoded_by_program(page.page); }, decoded));
+                program_ok = program_ok && decoded;
+                toolkit = std::min(toolkit,
+                                   seconds_per_page([&] { return decoded_by_toolkit(page.page, page.type); }, decoded));
+                toolkit_ok = toolkit_ok && decoded;
+            }
             if (!program_ok || !toolkit_ok) {
                 std::fprintf(stderr, "%s: a picture did not decode\n", page.name);
                 status = 1;
@@ -142,6 +239,7 @@ int main(int argc, char** argv)
             }
             std::printf("%-6s %12.2f %12.2f %8.2f\n", page.name, program * 1000, toolkit * 1000, program / toolkit);
         }
+        print_pictures_at_the_bound();
     }
     wxEntryCleanup();
     return status;

@@ -1,39 +1,119 @@
 #include "thumbnails/thumbnail_png.h"
 
+#include "thumbnails/body_bytes.h"
+
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace {
 
 constexpr size_t SIGNATURE_SIZE = 8;
 
-std::uint32_t be32(const std::string& bytes, size_t offset)
-{
-    std::uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    return value;
-}
-
+// The chunks before the image data that make the picture.
 bool makes_the_picture(const char* type)
 {
-    for (const char* kept : {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"})
+    for (const char* kept : {"IHDR", "PLTE", "tRNS"})
         if (std::memcmp(type, kept, 4) == 0)
             return true;
     return false;
 }
 
-// The bytes the rows of the picture the header `ihdr` (its 13 bytes of
-// data) announces inflate to, each row with its filter byte, every pass of
-// an interlaced one; 0 for a header that is broken.
-std::uint64_t row_bytes_announced(const char* ihdr)
+void append_be32(std::string& out, std::uint32_t value)
 {
-    const std::string data(ihdr, 13);
-    const std::uint64_t width = be32(data, 0), height = be32(data, 4);
-    const unsigned depth = static_cast<unsigned char>(data[8]);
-    const unsigned colour_type = static_cast<unsigned char>(data[9]);
-    const bool interlaced = data[12] != 0;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The image data, inflated here as the IDAT chunks come while it stays
+// within `limit` bytes (a real picture's rows), and written into `out` as
+// one IDAT chunk of stored zlib blocks: the decoder copies the rows out of
+// it instead of inflating the data a second time, and its inflater reads
+// only what this one wrote.
+class Image_Data {
+public:
+    Image_Data(std::uint64_t limit, std::string& out) : limit(limit), out(out)
+    {
+        ready = inflateInit(&stream) == Z_OK;
+        start = out.size();
+        out.append(8, '\0'); // the chunk's length and type, once known
+        out += "\x78\x01";  // zlib: deflate, 32 KB window, no dictionary
+    }
+    ~Image_Data() { inflateEnd(&stream); }
+    Image_Data(const Image_Data&) = delete;
+    Image_Data& operator=(const Image_Data&) = delete;
+
+    void add(const unsigned char* data, size_t size)
+    {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        while (ready && !ended && stream.avail_in > 0 && inflated <= limit) {
+            stream.next_out = rows.data() + filled;
+            stream.avail_out = static_cast<uInt>(rows.size() - filled);
+            const int result = inflate(&stream, Z_NO_FLUSH);
+            const size_t count = rows.size() - filled - stream.avail_out;
+            inflated += count;
+            filled += count;
+            ended = result == Z_STREAM_END;
+            ready = result == Z_OK || result == Z_STREAM_END;
+            if (filled == rows.size())
+                store(false);
+        }
+    }
+    // Ends the chunk; false when the data is broken or passed its limit.
+    bool finish()
+    {
+        if (!ready || inflated > limit)
+            return false;
+        store(true);
+        append_be32(out, checksum);
+        const size_t length = out.size() - start - 8;
+        std::string header;
+        append_be32(header, static_cast<std::uint32_t>(length));
+        header += "IDAT";
+        out.replace(start, 8, header);
+        const auto* chunk = reinterpret_cast<const Bytef*>(out.data() + start + 4);
+        append_be32(out, static_cast<std::uint32_t>(crc32(0, chunk, static_cast<uInt>(length + 4))));
+        return true;
+    }
+
+private:
+    // The rows inflated so far, as a stored block.
+    void store(bool last)
+    {
+        out += last ? '\x01' : '\x00';
+        out += static_cast<char>(filled & 0xFF);
+        out += static_cast<char>(filled >> 8);
+        out += static_cast<char>(~filled & 0xFF);
+        out += static_cast<char>((~filled >> 8) & 0xFF);
+        out.append(reinterpret_cast<const char*>(rows.data()), filled);
+        if (filled > 0) // (adler32 of no data starts anew)
+            checksum = static_cast<std::uint32_t>(adler32(checksum, rows.data(), static_cast<uInt>(filled)));
+        filled = 0;
+    }
+
+    z_stream stream{};
+    std::array<unsigned char, 0xFFFF> rows; // a stored block's most
+    size_t filled = 0;
+    std::uint64_t limit;
+    std::string& out;
+    size_t start = 0;
+    std::uint64_t inflated = 0;
+    std::uint32_t checksum = 1; // adler32 of nothing
+    bool ready = false;
+    bool ended = false;
+};
+
+} // namespace
+
+std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr)
+{
+    const std::uint64_t width = bytes.be32(ihdr), height = bytes.be32(ihdr + 4);
+    const unsigned depth = bytes.at(ihdr + 8);
+    const unsigned colour_type = bytes.at(ihdr + 9);
+    const bool interlaced = bytes.at(ihdr + 12) != 0;
     unsigned channels = 0;
     switch (colour_type) {
     case 0: channels = 1; break; // grey
@@ -63,58 +143,41 @@ std::uint64_t row_bytes_announced(const char* ihdr)
     return total;
 }
 
-// Inflates the image data, discarding it, until it ends, fails, or passes
-// `limit` bytes: so the count costs no more than a real picture's rows.
-bool inflates_within(const std::string& data, std::uint64_t limit)
-{
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    unsigned char out[64 * 1024];
-    std::uint64_t inflated = 0;
-    int result = Z_OK;
-    while (result == Z_OK && inflated <= limit) {
-        stream.next_out = out;
-        stream.avail_out = sizeof out;
-        result = inflate(&stream, Z_NO_FLUSH);
-        inflated += sizeof out - stream.avail_out;
-        if (result == Z_BUF_ERROR && stream.avail_out != 0)
-            break; // all of the data read
-    }
-    inflateEnd(&stream);
-    return inflated <= limit;
-}
-
-} // namespace
-
 bool png_for_decoding(const std::string& body, std::string& kept)
 {
     // The signature, then IHDR first (the header check made sure of both).
-    if (body.size() < SIGNATURE_SIZE + 8 + 13 || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
-        be32(body, SIGNATURE_SIZE) != 13)
+    const Body_Bytes bytes(body);
+    if (!bytes.has(SIGNATURE_SIZE, 8 + 13) || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
+        bytes.be32(SIGNATURE_SIZE) != 13)
         return false;
-    const std::uint64_t rows = row_bytes_announced(&body[SIGNATURE_SIZE + 8]);
+    const std::uint64_t rows = png_row_bytes(bytes, SIGNATURE_SIZE + 8);
     if (rows == 0)
         return false;
-    kept = body.substr(0, SIGNATURE_SIZE);
-    std::string image_data;
+    kept.assign(body, 0, SIGNATURE_SIZE);
+    kept.reserve(SIGNATURE_SIZE + 1024 + rows + rows / 0xFFFF * 5 + 64);
+    std::unique_ptr<Image_Data> image_data;
     size_t pos = SIGNATURE_SIZE;
     // Length, type, data, CRC; a chunk cut short ends the picture.
     while (body.size() - pos >= 12) {
-        const std::uint32_t length = be32(body, pos);
+        const std::uint32_t length = bytes.be32(pos);
         if (length > body.size() - pos - 12)
             break;
         const char* type = &body[pos + 4];
-        if (makes_the_picture(type)) {
-            kept.append(body, pos, 12 + length);
-            if (std::memcmp(type, "IDAT", 4) == 0)
-                image_data.append(body, pos + 8, length);
-        }
         pos += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!image_data)
+                image_data = std::make_unique<Image_Data>(rows, kept);
+            image_data->add(bytes.from(pos - 4 - length), length);
+        } else if (makes_the_picture(type)) {
+            if (image_data)
+                return false; // a header chunk after the image data
+            kept.append(body, pos - 12 - length, 12 + length);
+        }
     }
-    return inflates_within(image_data, rows);
+    if (!image_data || !image_data->finish())
+        return false;
+    kept.append("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return true;
 }

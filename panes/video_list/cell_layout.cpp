@@ -30,14 +30,14 @@ void lay_out_detail(Cell_Layout& layout, const Cell_Text_Measures& measures)
     // Between lines of one-line texts, as much as the least places have.
     const int row_step = std::max(15, lines.height + 3);
 
-    layout.thumbnail = {2, 5};
-    layout.title = {135, 5, 0, std::max(42, field_height_for(3, lines))};
-    layout.duration = {135, std::max(55, layout.title.y + layout.title.height + 8)};
-    layout.author = {after(135, measures.duration_width, 195), layout.duration.y, 0,
+    layout.thumbnail = DETAIL_THUMBNAIL;
+    layout.title = {DETAIL_TEXTS_X, 5, 0, std::max(42, field_height_for(3, lines))};
+    layout.duration = {DETAIL_TEXTS_X, std::max(55, layout.title.y + layout.title.height + 8)};
+    layout.author = {after(DETAIL_TEXTS_X, measures.duration_width, 195), layout.duration.y, 0,
                      std::max(14, field_height_for(1, lines))};
-    layout.views = {135, std::max(70, layout.duration.y + row_step)};
-    layout.rating = {after(135, measures.views_width, 235), layout.views.y};
-    layout.icons = {5, std::max(102, layout.views.y + row_step + 5)};
+    layout.views = {DETAIL_TEXTS_X, std::max(70, layout.duration.y + row_step)};
+    layout.rating = {after(DETAIL_TEXTS_X, measures.views_width, 235), layout.views.y};
+    layout.icons = {5, std::max(DETAIL_ICONS_Y, layout.views.y + row_step + 5)};
 
     layout.cell.width = std::max(layout.cell.width, layout.rating.x + measures.rating_width + 5);
     layout.cell.height = std::max(layout.cell.height, layout.icons.y + ICON_SIZE + 2);
@@ -106,7 +106,7 @@ Cell_Layout cell_layout_of(int mode, const Cell_Text_Measures& measures)
         lay_out_list(layout, measures);
     } else {
         layout.has_texts = false;
-        layout.icons = {5, 102};
+        layout.icons = {5, DETAIL_ICONS_Y};
         layout.thumbnail = {0, 5}; // centred across when drawn
     }
     return layout;

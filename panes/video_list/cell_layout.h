@@ -41,6 +41,17 @@ struct Cell_Field {
     int height = 0;
 };
 
+// In a Detail cell, the thumbnail's corner, and where the texts' column
+// and the icons start in the least cell.
+constexpr Cell_Point DETAIL_THUMBNAIL{2, 5};
+constexpr int DETAIL_TEXTS_X = 135;
+constexpr int DETAIL_ICONS_Y = 102;
+// The largest a thumbnail is drawn: the room from its corner to the texts
+// and to the icons. A larger picture is shrunk to fit it, keeping its
+// shape; the Thumbnail cell (140 wide, icons at the same height) holds it
+// centred across.
+constexpr Cell_Size THUMBNAIL_ROOM{DETAIL_TEXTS_X - DETAIL_THUMBNAIL.x, DETAIL_ICONS_Y - DETAIL_THUMBNAIL.y};
+
 // What the font needs for the list shown: the height of a line (of the
 // tallest text) and the widest of each one-line text of its entries.
 struct Cell_Text_Measures {

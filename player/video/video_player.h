@@ -7,7 +7,7 @@
 // (present thread). Late pictures are dropped.
 
 #include "player/sync/picture_gate.h"
-#include "player/video/rgb_scaler.h"
+#include "pictures/rgb_scaler.h"
 
 #include <array>
 #include <atomic>

@@ -1,18 +1,15 @@
 #include "tests/panes/thumbnail_fixtures.h"
 
+#include "thumbnails/thumbnail_header.h"
+
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <wx/mstream.h>
 #include <zlib.h>
 
 namespace {
-
-void append_le16(std::string& bytes, unsigned value)
-{
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>(value >> 8);
-}
 
 void append_be32(std::string& bytes, std::uint32_t value)
 {
@@ -102,55 +99,18 @@ void put_le16(std::string& bytes, size_t offset, unsigned value)
     bytes[offset + 1] = static_cast<char>(value >> 8);
 }
 
-// Its image data repeats "clear, pixel 0", so codes stay three bits wide.
-std::string gif_of(unsigned width, unsigned height, int frames)
-{
-    std::string gif = "GIF89a";
-    append_le16(gif, width);
-    append_le16(gif, height);
-    gif += std::string("\x80\x00\x00", 3);                    // two-colour table follows
-    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
-    std::string data;
-    unsigned long bits = 0;
-    int bit_count = 0;
-    auto put_code = [&](unsigned code) {
-        bits |= static_cast<unsigned long>(code) << bit_count;
-        for (bit_count += 3; bit_count >= 8; bit_count -= 8, bits >>= 8)
-            data += static_cast<char>(bits & 0xFF);
-    };
-    for (unsigned long pixel = 0; pixel < static_cast<unsigned long>(width) * height; ++pixel) {
-        put_code(4); // clear
-        put_code(0);
-    }
-    put_code(5); // end
-    if (bit_count > 0)
-        data += static_cast<char>(bits & 0xFF);
-    std::string frame = ",";
-    append_le16(frame, 0);
-    append_le16(frame, 0);
-    append_le16(frame, width);
-    append_le16(frame, height);
-    frame += '\0';
-    frame += '\x02'; // LZW minimum code size
-    for (size_t pos = 0; pos < data.size(); pos += 255) {
-        const size_t length = std::min<size_t>(255, data.size() - pos);
-        frame += static_cast<char>(length);
-        frame += data.substr(pos, length);
-    }
-    frame += '\0';
-    for (int i = 0; i < frames; ++i)
-        gif += frame;
-    gif += ';';
-    return gif;
-}
-
 std::string jpeg_of_scans(int scans)
 {
-    // A sequential JPEG's tables and frame header, made progressive, then
-    // an AC table of one code, the longest run of empty blocks (EOB14), and
-    // AC scans of the first colour that each say the one run: every scan
-    // passes over all blocks, cheaply, which makes thousands of them cost.
-    const std::string sequential = encoded_picture(wxBITMAP_TYPE_JPEG, 1024, 1024);
+    // A sequential JPEG's tables and frame header, made progressive, at the
+    // largest a progressive thumbnail may be; then an AC table of one code,
+    // the longest run of empty blocks (EOB14), and AC scans of the first
+    // colour that each say the one run: every scan passes over all blocks,
+    // cheaply, which makes thousands of them cost. Each scan codes one
+    // coefficient of its own a bit coarse, then (past 63 scans) refines
+    // one, as a progression may; past 126 the scans repeat.
+    const int side = static_cast<int>(std::min<double>(THUMBNAIL_SIDE_MAX,
+                                                       std::sqrt(double(THUMBNAIL_PROGRESSIVE_JPEG_PIXELS_MAX))));
+    const std::string sequential = encoded_picture(wxBITMAP_TYPE_JPEG, side, side);
     const size_t frame = sequential.find("\xFF\xC0");
     const size_t first_scan = sequential.find("\xFF\xDA");
     EXPECT_NE(frame, std::string::npos);
@@ -160,10 +120,13 @@ std::string jpeg_of_scans(int scans)
     std::string table("\xFF\xC4\x00\x14\x10\x01", 6);
     table += std::string(15, '\0') + "\xE0";
     jpeg += table;
-    // Component 1, tables 0, coefficients 1 to 63; the code, 14 bits of run.
-    const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00\x7F\xFD", 12);
-    for (int i = 0; i < scans; ++i)
-        jpeg += scan;
+    // Component 1, tables 0, one coefficient and its point transforms; the
+    // code, 14 bits of run.
+    for (int i = 0; i < scans; ++i) {
+        const char coefficient = static_cast<char>(1 + i % 63);
+        const char transforms = i % 126 < 63 ? '\x01' : '\x10';
+        jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00", 7) + coefficient + coefficient + transforms + "\x7F\xFD";
+    }
     return jpeg + "\xFF\xD9";
 }
 

@@ -2,6 +2,8 @@
 // Thumbnail bodies for the tests: small real pictures made by the toolkit's
 // encoders, and hostile ones a service could send, made byte by byte.
 
+#include "tests/support/thumbnail_samples.h"
+
 #include <string>
 #include <vector>
 #include <wx/image.h>
@@ -10,16 +12,11 @@
 // writes it.
 std::string encoded_picture(wxBitmapType type, int width, int height);
 
-// A GIF of `frames` black frames of `width` × `height`, two colours.
-std::string gif_of(unsigned width, unsigned height, int frames);
-// Where the first frame's image descriptor of a gif_of() starts.
-constexpr size_t GIF_FIRST_FRAME = 13 + 6;
-
 void put_be16(std::string& bytes, size_t offset, unsigned value);
 void put_le16(std::string& bytes, size_t offset, unsigned value);
 
-// A progressive JPEG of 1024 × 1024 pixels with `scans` scans of little
-// data each: what a decoder passes over `scans` times.
+// A progressive JPEG as large as a thumbnail's may be, with `scans` scans
+// of little data each: what a decoder passes over `scans` times.
 std::string jpeg_of_scans(int scans);
 
 struct Hostile_Picture {

@@ -1,5 +1,7 @@
 #include "thumbnails/thumbnail_header.h"
+#include "panes/video_list/cell_layout.h"
 #include "panes/video_list/thumbnail_picture.h"
+#include "thumbnails/thumbnail_decoder.h"
 #include "service/oversized_png.h"
 #include "tests/panes/thumbnail_fixtures.h"
 
@@ -46,7 +48,7 @@ TEST(Thumbnail_Picture, HeadersGiveFormatAndSizeBeforeAnyDecoding)
         std::string body;
         Picture_Format format;
         std::uint32_t width, height;
-        bool decoded; // within the bounds, and a picture
+        bool decoded; // within the bounds, and a picture (at the size drawn)
     };
     const std::string png = encoded_picture(wxBITMAP_TYPE_PNG, 320, 240);
     const Case cases[] = {
@@ -58,7 +60,7 @@ TEST(Thumbnail_Picture, HeadersGiveFormatAndSizeBeforeAnyDecoding)
         {"PNG one pixel wider", oversized_png(1025, 16), Picture_Format::PNG, 1025, 16, false},
         {"PNG of 20000 x 20000", oversized_png(20000, 20000), Picture_Format::PNG, 20000, 20000, false},
         {"JPEG of 60000 x 60000", jpeg_announcing(60000, 60000), Picture_Format::JPEG, 60000, 60000, false},
-        {"GIF frame of 65535 x 65535", gif_frame_announcing(65535, 65535), Picture_Format::GIF, 65535, 65535, false},
+        {"GIF frame of 65535 x 65535 on a screen of 120 x 90", gif_frame_announcing(65535, 65535), Picture_Format::UNKNOWN, 0, 0, false},
         {"BMP of 30000 x 30000", bmp_announcing(30000, 30000), Picture_Format::BMP, 30000, 30000, false},
         {"PNG cut in its header", png.substr(0, 20), Picture_Format::UNKNOWN, 0, 0, false},
         {"PNG of no pixels", oversized_png(0, 10), Picture_Format::UNKNOWN, 0, 0, false},
@@ -75,7 +77,10 @@ TEST(Thumbnail_Picture, HeadersGiveFormatAndSizeBeforeAnyDecoding)
         const std::unique_ptr<wxImage> image = thumbnail_image_from_body(c.body);
         ASSERT_EQ(image != nullptr, c.decoded);
         if (image) {
-            EXPECT_EQ(image->GetSize(), wxSize(static_cast<int>(c.width), static_cast<int>(c.height)));
+            const Picture_Size drawn = drawn_size(c.width, c.height, {THUMBNAIL_ROOM.width, THUMBNAIL_ROOM.height});
+            EXPECT_EQ(image->GetSize(), wxSize(drawn.width, drawn.height));
+            EXPECT_LE(drawn.width, THUMBNAIL_ROOM.width);
+            EXPECT_LE(drawn.height, THUMBNAIL_ROOM.height);
         }
     }
 }
@@ -93,42 +98,33 @@ TEST(Thumbnail_Picture, EveryFrameOfAGifCounts)
 
 TEST(Thumbnail_Picture, AJpegIsRefusedForScansNoEncoderWrites)
 {
-    // A sequential picture's scans, repeated: each one more pass.
+    // A sequential picture's scan, repeated: each one more pass.
     const std::string sequential = encoded_picture(wxBITMAP_TYPE_JPEG, 120, 90);
     const size_t scan = sequential.find("\xFF\xDA");
     const size_t end = sequential.rfind("\xFF\xD9");
     ASSERT_NE(scan, std::string::npos);
     ASSERT_NE(end, std::string::npos);
-    auto sequential_of_scans = [&](int scans) {
-        std::string jpeg = sequential.substr(0, scan);
-        for (int i = 0; i < scans; ++i)
-            jpeg += sequential.substr(scan, end - scan);
-        return jpeg + "\xFF\xD9";
-    };
+    const std::string twice = sequential.substr(0, end) + sequential.substr(scan, end - scan) + "\xFF\xD9";
     struct Case {
         const char* what;
         std::string body;
-        std::uint32_t scans;
         bool acceptable;
     };
     const Case cases[] = {
-        {"sequential", sequential, 1, true},
-        {"sequential of 4 scans", sequential_of_scans(4), 4, true},
-        {"sequential of 5 scans", sequential_of_scans(5), 5, false},
-        {"progressive of 100 scans", jpeg_of_scans(100), 100, true},
-        {"progressive of 101 scans", jpeg_of_scans(101), 101, false},
-        {"progressive of 60000 scans", jpeg_of_scans(60000), 60000, false},
-        {"cut in its third scan", jpeg_of_scans(3).substr(0, jpeg_of_scans(3).size() - 5), 3, true},
+        {"sequential", sequential, true},
+        {"sequential, its scan twice", twice, false},
+        {"progressive of 100 scans", jpeg_of_scans(100), true},
+        {"progressive of 101 scans", jpeg_of_scans(101), false},
+        {"progressive of 60000 scans", jpeg_of_scans(60000), false},
+        {"cut in its third scan", jpeg_of_scans(3).substr(0, jpeg_of_scans(3).size() - 3), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Picture_Header header = read_picture_header(c.body);
-        EXPECT_EQ(header.format, Picture_Format::JPEG);
-        EXPECT_EQ(header.scans, c.scans);
-        EXPECT_EQ(thumbnail_header_acceptable(header), c.acceptable);
+        EXPECT_EQ(thumbnail_header_acceptable(read_picture_header(c.body)), c.acceptable);
     }
-    EXPECT_TRUE(thumbnail_image_from_body(sequential_of_scans(4)));
-    EXPECT_FALSE(thumbnail_image_from_body(sequential_of_scans(5)));
+    EXPECT_EQ(read_picture_header(jpeg_of_scans(100)).scans, 100u);
+    EXPECT_TRUE(thumbnail_image_from_body(sequential));
+    EXPECT_FALSE(thumbnail_image_from_body(twice));
 }
 
 TEST(Thumbnail_Picture, HostilePicturesAreDecodedOrRefusedWithoutFault)

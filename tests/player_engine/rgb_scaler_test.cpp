@@ -1,7 +1,7 @@
 // The conversion of decoded pictures to packed RGB writes the picture and
 // nothing past it: the picture slots it fills are exactly their size.
 
-#include "player/video/rgb_scaler.h"
+#include "pictures/rgb_scaler.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>

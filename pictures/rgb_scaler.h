@@ -1,16 +1,22 @@
 #pragma once
-// Bicubic conversion of decoded pictures to packed RGB24 of a given size.
-// Each picture is converted from its own size and format, so a stream that
-// changes either mid-way is safe.
+// Conversion of decoded pictures to packed RGB24 of a given size: the
+// player's pictures (bicubic) and the thumbnails (cheaper filters, for
+// pictures shrunk once to the size drawn). Each picture is converted from
+// its own size and format, so a stream that changes either mid-way is safe.
 
 #include <cstdint>
 
 struct AVFrame;
 struct SwsContext;
 
+// FAST_BILINEAR weighs two pixels each way: for a picture shrunk by at
+// most half it skips none, and costs about half of BILINEAR, whose filter
+// widens with the shrinking.
+enum class Rgb_Filter { BICUBIC, BILINEAR, FAST_BILINEAR };
+
 class Rgb_Scaler {
 public:
-    Rgb_Scaler() = default;
+    explicit Rgb_Scaler(Rgb_Filter filter = Rgb_Filter::BICUBIC) : filter(filter) {}
     ~Rgb_Scaler();
     Rgb_Scaler(const Rgb_Scaler&) = delete;
     Rgb_Scaler& operator=(const Rgb_Scaler&) = delete;
@@ -19,7 +25,8 @@ public:
     bool prepare(int source_width, int source_height, int source_format,
                  int output_width, int output_height);
     // Converts the whole picture into `out` (output_width * 3 bytes a row,
-    // rows back to back); false when no conversion can be made for it.
+    // rows back to back); false when no conversion can be made for it or
+    // it gives fewer rows.
     bool scale(const AVFrame* picture, std::uint8_t* out, int output_width, int output_height);
     void reset();
 
@@ -29,6 +36,8 @@ private:
     // out.
     bool ensure_padded_frame(int width, int height);
 
+    Rgb_Filter filter;
     SwsContext* context = nullptr;
+    bool source_full_range = false; // what the context converts from
     AVFrame* padded = nullptr;
 };
