@@ -1,7 +1,8 @@
 // Any body a service sends as a thumbnail: the header check, our readers,
 // then FFmpeg's image decoder and the conversion to RGB. A picture comes
 // out whole, at the size drawn for its header, made by the decoder at the
-// header's size (a JPEG's maybe reduced by 2, 4 or 8), or none does.
+// header's size (a JPEG's maybe reduced by 2, 4 or 8), or none does; and
+// no body, decoded or refused, costs more CPU than its bound allows.
 
 #include "panes/video_list/cell_layout.h"
 #include "thumbnails/thumbnail_decoder.h"
@@ -9,6 +10,7 @@
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>
+#include <ctime>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -17,6 +19,21 @@ extern "C" {
 namespace {
 
 constexpr Picture_Size ROOM{THUMBNAIL_ROOM.width, THUMBNAIL_ROOM.height};
+
+// A decode takes at most 100 ms of CPU in a Release build; this build's
+// sanitizers make the costliest pictures allowed take 0.1 to 0.3 s. Ten
+// times the bound: a body past it costs far more than any picture should.
+// CPU time of this thread, not the wall clock, so other work on a busy
+// machine does not count against it (libFuzzer's own timeout, of the wall
+// clock, only catches a decode that never ends).
+constexpr double DECODE_CPU_MS_MAX = 1000;
+
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 bool made_at_the_headers_size(Picture_Size decoded, const Picture_Header& header)
 {
@@ -42,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string body(reinterpret_cast<const char*>(data), size);
     Rgb_Picture picture;
-    if (!decode_thumbnail(body, ROOM, picture))
+    const double started = thread_cpu_ms();
+    const bool decoded = decode_thumbnail(body, ROOM, picture);
+    FUZZ_CHECK(thread_cpu_ms() - started <= DECODE_CPU_MS_MAX);
+    if (!decoded)
         return 0;
     const Picture_Header header = read_picture_header(body);
     FUZZ_CHECK(thumbnail_header_acceptable(header));
