@@ -1,10 +1,10 @@
 #include "client/youtube_client_thread.h"
 #include "tests/client/recording_listener.h"
 #include "tests/client/service_fixture.h"
+#include "tests/support/wait_until.h"
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -17,17 +17,6 @@ namespace {
 using Client_Thread = Service_Test;
 using Clock = std::chrono::steady_clock;
 using Calls = std::vector<std::string>;
-
-bool wait_until(const std::function<bool()>& done)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST_F(Client_Thread, RunsRequestPostedAtOnce)
 {

@@ -4,12 +4,12 @@
 
 #include "core/os/child_process_runner.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sched.h>
@@ -59,17 +59,6 @@ Collected collect(IDE_CMD_OS_API& runner, std::chrono::seconds limit = 20s)
     }
     got.ended = output_ended && error_ended;
     return got;
-}
-
-bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 20s)
-{
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
 }
 
 bool start_script(IDE_CMD_OS_API& runner, const std::string& script,

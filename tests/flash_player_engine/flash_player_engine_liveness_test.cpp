@@ -11,6 +11,7 @@
 #include "tests/support/ended_recorder.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 #include <atomic>
 #include <chrono>
@@ -70,17 +71,6 @@ private:
     int last_width = 0;
     int last_height = 0;
 };
-
-bool wait_until(const std::function<bool()>& done, milliseconds bound)
-{
-    const Clock::time_point limit = Clock::now() + bound;
-    while (!done()) {
-        if (Clock::now() >= limit)
-            return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
 
 // CD-rate stereo fills the player's sound buffer fastest: about two
 // seconds of it before the decoder waits for room.

@@ -4,6 +4,7 @@
 #include "panes/video_list/thumbnail_loaders.h"
 #include "service/stand_in_service.h"
 #include "tests/panes/held_gate.h"
+#include "tests/support/wait_until.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,17 +25,6 @@ using Clock = std::chrono::steady_clock;
 long long milliseconds_since(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-template <typename Condition> bool wait_until(Condition done)
-{
-    const auto limit = Clock::now() + 30s;
-    while (!done()) {
-        if (Clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 // What the loaders delivered, in the order delivered.

@@ -4,12 +4,11 @@
 #include "player/video/presentation_rule.h"
 #include "player/video/video_player.h"
 #include "tests/player_engine/video_doubles.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -53,17 +52,6 @@ TEST(Video_Presentation_Rule, drops_draws_and_waits_by_distance_to_the_clock)
             EXPECT_EQ(step.wait_ms, c.wait_ms) << c.diff_ms << " ms after " << c.waits_done;
         }
     }
-}
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds bound)
-{
-    const auto limit = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= limit)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 // A decoded-looking picture of one flat colour.

@@ -6,13 +6,11 @@
 #include "core/os/paths.h"
 #include "service/stand_in_service.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 class Download_Test : public testing::Test {
 protected:
@@ -46,19 +44,6 @@ protected:
         for (uint64_t i = 0; i < size; ++i)
             bytes[i] = static_cast<char>(Stand_In_Service::generated_video_byte(i));
         return bytes;
-    }
-
-    // Polls `done` until it holds or `limit` has passed.
-    static bool wait_until(const std::function<bool()>& done,
-                           std::chrono::milliseconds limit = std::chrono::seconds(60))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
     }
 
     Temp_Dir dir;
