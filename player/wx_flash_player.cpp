@@ -184,7 +184,7 @@ void wx_Flash_Player::resize(int width, int height)
     // white area grows with it instead of floating in a larger outline.
     if (!current_url.empty() && get_phase() == Player_Phase::stopped)
         screen->cover_with_white_area(wxSize(width, height));
-    // A paused player takes the size when it resumes.
+    // A paused player draws its still picture again at the new size.
     if (engine)
         engine->set_output_size(width, height);
 }

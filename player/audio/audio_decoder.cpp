@@ -4,7 +4,9 @@
 #include "player/audio/decode_mutex.h"
 #include "player/audio/device_format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,11 +19,16 @@ void report_decode_error()
     std::fputs("Error while decoding frame\n", stderr);
 }
 
+// Sound this close to where it belongs is stored as it comes: timestamps
+// in whole milliseconds and the resampler's delay move it by less.
+constexpr std::int64_t placement_slack_frames = device_sample_rate / 100;
+
 } // namespace
 
 Audio_Decoder::Audio_Decoder(Audio_Player* player)
     : player(player),
       frame(av_frame_alloc()),
+      last_timestamp(AV_NOPTS_VALUE),
       packets([this](AVCodecContext* codec, AVPacket* packet) { decode(codec, packet); })
 {
 }
@@ -33,7 +40,7 @@ Audio_Decoder::~Audio_Decoder()
 
 bool Audio_Decoder::open(const AVStream* stream)
 {
-    started = false;
+    last_timestamp = AV_NOPTS_VALUE;
     return packets.open(stream);
 }
 
@@ -73,20 +80,45 @@ void Audio_Decoder::decode(AVCodecContext* codec, AVPacket* packet)
             report_decode_error();
             return;
         }
-        if (!started) {
-            // The clock starts at the stream time of the first sound heard,
-            // which is not 0 when an encoder's priming samples were cut.
-            started = true;
-            if (frame->pts != AV_NOPTS_VALUE)
-                player->set_start_ms(av_rescale_q(frame->pts, codec->pkt_timebase,
-                                                  AVRational{1, 1000}));
-        }
-        store(frame);
+        const std::int64_t cut = place(frame, codec->pkt_timebase);
+        if (cut >= 0)
+            store(frame, cut);
         av_frame_unref(frame);
     }
 }
 
-void Audio_Decoder::store(const AVFrame* decoded)
+std::int64_t Audio_Decoder::place(const AVFrame* decoded, AVRational time_base)
+{
+    // A frame without a time of its own, or sharing the last one's (more
+    // than one from a packet), follows the sound before it.
+    const std::int64_t timestamp = decoded->pts != AV_NOPTS_VALUE ? decoded->pts
+                                                                  : decoded->best_effort_timestamp;
+    if (timestamp == AV_NOPTS_VALUE || timestamp == last_timestamp)
+        return 0;
+    last_timestamp = timestamp;
+    const std::int64_t starts = av_rescale_q(timestamp, time_base, AVRational{1, device_sample_rate});
+    const std::int64_t gap = starts - player->sound_end_frames();
+    if (gap > placement_slack_frames)
+        return store_silence(gap) ? 0 : -1;
+    return gap < -placement_slack_frames ? -gap : 0;
+}
+
+bool Audio_Decoder::store_silence(std::int64_t frames)
+{
+    while (frames > 0) {
+        std::uint8_t* region;
+        int size;
+        if (!player->reserve(&region, &size))
+            return false;
+        const int stored = static_cast<int>(std::min<std::int64_t>(frames, size / device_frame_bytes));
+        std::memset(region, 0, static_cast<size_t>(stored) * device_frame_bytes);
+        player->commit(stored * device_frame_bytes);
+        frames -= stored;
+    }
+    return true;
+}
+
+void Audio_Decoder::store(const AVFrame* decoded, std::int64_t cut)
 {
     const AVFrame* input = decoded;
     for (;;) {
@@ -104,8 +136,17 @@ void Audio_Decoder::store(const AVFrame* decoded)
             report_decode_error();
             return;
         }
+        const int filled_region = frames;
+        // Sound for a time already played or stored goes.
+        const int dropped = static_cast<int>(std::min<std::int64_t>(cut, frames));
+        if (dropped > 0) {
+            std::memmove(region, region + dropped * device_frame_bytes,
+                         static_cast<size_t>(frames - dropped) * device_frame_bytes);
+            frames -= dropped;
+            cut -= dropped;
+        }
         player->commit(frames * device_frame_bytes);
-        if (frames < capacity)
+        if (filled_region < capacity)
             return;
         input = nullptr; // the region was too small: hand out the rest
     }

@@ -1,9 +1,17 @@
 #pragma once
 // Decodes one stream's sound on a thread of its own, straight into its audio
-// player's ring, converted to the device's format on the way.
+// player's ring, converted to the device's format on the way, each piece of
+// sound at its own time: silence fills a stretch the stream has none, and
+// sound that overlaps what is already played or stored is cut.
 
 #include "player/audio/audio_resampler.h"
 #include "player/decode/packet_decoder.h"
+
+#include <cstdint>
+
+extern "C" {
+#include <libavutil/rational.h>
+}
 
 struct AVFrame;
 class Audio_Player;
@@ -25,18 +33,21 @@ public:
     // Refused (false, the packet stays the caller's) unless open; waits while
     // ten packets are queued. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
-    // Every packet pushed has been decoded into the player's ring.
+    // Every packet pushed has been decoded into the player's ring. Without
+    // a lock.
     bool is_idle() const { return packets.is_idle(); }
-    // The demux thread waits for room in the full queue. Both without a lock.
-    bool is_push_waiting() const { return packets.is_push_waiting(); }
 
 private:
     void decode(AVCodecContext* codec, AVPacket* packet);
-    void store(const AVFrame* frame);
+    // Frames of the decoded sound to cut; after silence up to its time when
+    // it starts later than the sound stored. -1: the player stopped.
+    std::int64_t place(const AVFrame* frame, AVRational time_base);
+    bool store_silence(std::int64_t frames);
+    void store(const AVFrame* frame, std::int64_t cut);
 
     Audio_Player* player;
     Audio_Resampler resampler;
     AVFrame* frame;
-    bool started = false; // the stream's first sound was stored
+    std::int64_t last_timestamp; // of the last frame placed
     Packet_Decoder packets; // last: its thread uses the fields above
 };

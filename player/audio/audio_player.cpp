@@ -2,7 +2,7 @@
 
 #include "player/audio/audio_device.h"
 #include "player/audio/device_format.h"
-#include "player/sync/picture_gate.h"
+#include "player/sync/sound_gate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,14 +19,26 @@ Audio_Player::~Audio_Player()
     deactivate_audio_player(this);
 }
 
-bool Audio_Player::open()
+namespace {
+
+// The first frame at or after `ms`, so that the clock reads `ms` there.
+std::int64_t frames_of_ms(std::int64_t ms)
+{
+    const std::int64_t scaled = ms * device_sample_rate;
+    return scaled >= 0 ? (scaled + 999) / 1000 : scaled / 1000;
+}
+
+} // namespace
+
+bool Audio_Player::open(std::int64_t start_ms)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (state != State::stopped)
             return false;
         skipped_tail = filled = write_pos = 0;
-        frames_played = last_fill_frames = start_ms = 0;
+        clock_frames = frames_of_ms(start_ms);
+        last_fill_frames = 0;
     }
     add_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
@@ -42,7 +54,7 @@ void Audio_Player::close()
     remove_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
     skipped_tail = filled = write_pos = 0;
-    frames_played = last_fill_frames = start_ms = 0;
+    clock_frames = last_fill_frames = 0;
     state = State::stopped;
     ++open_count;
     space.notify_all();
@@ -91,32 +103,33 @@ int Audio_Player::get_clock_ms()
     // A paused player's time is where it paused.
     if (state == State::stopped)
         return 0;
-    return static_cast<int>(start_ms + frames_played * 1000 / device_sample_rate);
-}
-
-void Audio_Player::set_start_ms(std::int64_t ms)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    start_ms = ms;
+    return static_cast<int>(clock_frames * 1000 / device_sample_rate);
 }
 
 int Audio_Player::presentation_ms()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (state != State::playing)
+    if (state == State::stopped)
         return 0;
-    const double since_fill = std::chrono::duration<double>(std::chrono::steady_clock::now()
-                                                            - last_fill_time).count();
-    const std::int64_t heard_of_last = std::min(
-        last_fill_frames, static_cast<std::int64_t>(since_fill * device_sample_rate));
-    return static_cast<int>(start_ms
-                            + (frames_played - last_fill_frames + heard_of_last) * 1000
-                                  / device_sample_rate);
+    std::int64_t heard = clock_frames;
+    if (state == State::playing) {
+        const double since_fill = std::chrono::duration<double>(std::chrono::steady_clock::now()
+                                                                - last_fill_time).count();
+        heard += std::min(last_fill_frames, static_cast<std::int64_t>(since_fill * device_sample_rate))
+            - last_fill_frames;
+    }
+    return static_cast<int>(heard * 1000 / device_sample_rate);
+}
+
+std::int64_t Audio_Player::sound_end_frames()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return clock_frames + filled / device_frame_bytes;
 }
 
 void Audio_Player::count_played(std::int64_t frames)
 {
-    frames_played += frames;
+    clock_frames += frames;
     last_fill_frames = frames;
     last_fill_time = std::chrono::steady_clock::now();
 }
@@ -127,10 +140,10 @@ int Audio_Player::get_queued_bytes()
     return filled;
 }
 
-void Audio_Player::set_picture_gate(const Picture_Gate* gate)
+void Audio_Player::set_sound_gate(const Sound_Gate* gate)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    picture_gate = gate;
+    sound_gate = gate;
 }
 
 bool Audio_Player::reserve(std::uint8_t** region, int* size)
@@ -185,30 +198,37 @@ void Audio_Player::copy_out(std::uint8_t* stream, int length)
         skipped_tail = 0; // nothing left past the writer: the tail is free again
 }
 
+int Audio_Player::frames_allowed(std::int64_t until_ms, int wanted) const
+{
+    if (until_ms == Sound_Allowance::no_limit)
+        return wanted;
+    if (until_ms == Sound_Allowance::none)
+        return 0;
+    return static_cast<int>(std::clamp<std::int64_t>(frames_of_ms(until_ms) - clock_frames, 0, wanted));
+}
+
 void Audio_Player::fill(std::uint8_t* stream, int length)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    const int wanted = length / device_frame_bytes;
     if (state != State::playing) {
         std::memset(stream, 0, length);
         return;
     }
-    if (!picture_gate) {
+    if (!sound_gate) {
         // Nothing to follow: the clock runs as if the buffer had played.
         std::memset(stream, 0, length);
-        count_played(length / device_frame_bytes);
+        count_played(wanted);
         return;
     }
-    if (picture_gate->get_queued_count() <= 0) {
-        std::memset(stream, 0, length); // sound waits for a picture
-        count_played(0);
-        return;
-    }
-    const int available = filled - filled % device_frame_bytes;
-    const int copied = std::min(length - length % device_frame_bytes, available);
-    copy_out(stream, copied);
-    std::memset(stream + copied, 0, length - copied);
-    // The clock counts what was heard, so an underrun does not let it run
-    // ahead of the sound nor fall behind it.
-    count_played(copied / device_frame_bytes);
+    const Sound_Allowance allowed = sound_gate->allowance();
+    const int playable = frames_allowed(allowed.play_until, wanted);
+    const int heard = std::min(playable, filled / device_frame_bytes);
+    copy_out(stream, heard * device_frame_bytes);
+    // Past the decoded sound: the stream's own silence, where it has none;
+    // otherwise the clock waits for the sound still to come.
+    const int silent = std::max(0, std::min(playable, frames_allowed(allowed.silent_until, wanted)) - heard);
+    std::memset(stream + heard * device_frame_bytes, 0, length - heard * device_frame_bytes);
+    count_played(heard + silent);
     space.notify_all();
 }

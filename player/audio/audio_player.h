@@ -5,6 +5,11 @@
 // One player's sound: a ring of decoded PCM in the device's format (44100 Hz,
 // signed 16-bit native order, stereo) and the clock that its pictures follow.
 // The decoder writes with reserve/commit; the audio device reads with fill.
+//
+// The clock is the stream time of the sound being heard: the ring holds the
+// stream's sound from the clock on, back to back, and where the stream has
+// no sound the writer stores silence, or the reader plays it as its gate
+// allows. So each frame played is 1/44100 s of stream time.
 
 #include "player/sync/media_clock.h"
 
@@ -14,7 +19,7 @@
 #include <memory>
 #include <mutex>
 
-class Picture_Gate;
+class Sound_Gate;
 
 class Audio_Player : public Media_Clock {
 public:
@@ -30,8 +35,9 @@ public:
 
     // Joins the process-wide list of players, opening the audio device when
     // it is the first. Without a device the sound is dropped, and the clock
-    // runs as if it were heard. False when already open.
-    bool open();
+    // runs as if it were heard. The clock starts at `start_ms`, the stream's
+    // start. False when already open.
+    bool open(std::int64_t start_ms = 0);
     // Leaves the list (the last one closes the device), forgets the sound
     // and releases a writer waiting for room.
     void close();
@@ -41,27 +47,28 @@ public:
     // or close.
     void pause();
     void resume();
-    bool is_paused();
+    bool is_paused() override;
 
     // The one player that is heard; the others are drained silently.
     void activate();
     bool is_active() const;
 
-    // The stream time of the first sound, in ms (0 until the decoder says).
-    void set_start_ms(std::int64_t ms);
     // The stream time of the sound handed to the device last, in ms, while
     // playing or paused; 0 when closed. Moves a device buffer at a time.
     int get_clock_ms();
-    // The same clock between two device buffers while playing: where the
-    // sound being heard now is, moving with the wall clock through the last
-    // buffer. 0 while paused, so that no picture comes due.
+    // The same clock between two device buffers: where the sound being
+    // heard now is, moving with the wall clock through the last buffer
+    // while playing; where it stopped while paused.
     int presentation_ms() override;
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();
+    // The stream time where the sound handed over so far ends, in device
+    // frames (1/44100 s): where the writer's next sound belongs.
+    std::int64_t sound_end_frames();
 
-    // What the sound waits for (the video player, or a gate in front of
-    // it): nothing plays while it has no picture queued. Null: no waiting.
-    void set_picture_gate(const Picture_Gate* gate);
+    // How far the sound may play before each device buffer. Null: the clock
+    // runs as if every buffer were heard.
+    void set_sound_gate(const Sound_Gate* gate);
 
     // Writer side. Waits until at least reserve_size contiguous bytes are
     // free, then gives the region; false (region null, size 0) as soon as
@@ -79,6 +86,7 @@ private:
 
     void copy_out(std::uint8_t* stream, int length);
     void count_played(std::int64_t frames);
+    int frames_allowed(std::int64_t until_ms, int wanted) const;
 
     std::mutex mutex;
     std::condition_variable space; // room was freed, or the state changed
@@ -89,10 +97,9 @@ private:
     State state = State::stopped;
     unsigned open_count = 0; // tells a commit from before a close apart
     unsigned reserved_for = 0;
-    std::int64_t frames_played = 0;
-    std::int64_t start_ms = 0;
+    std::int64_t clock_frames = 0; // the stream time heard, in device frames
     // The buffer the device took last: how many frames it counted, and when.
     std::int64_t last_fill_frames = 0;
     std::chrono::steady_clock::time_point last_fill_time;
-    const Picture_Gate* picture_gate = nullptr;
+    const Sound_Gate* sound_gate = nullptr;
 };

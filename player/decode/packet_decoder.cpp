@@ -66,9 +66,7 @@ bool Packet_Decoder::push_packet(AVPacket* packet)
     std::unique_lock<std::mutex> lock(mutex);
     if (state == State::closed)
         return false;
-    push_waiting = packet_count >= queue_size;
     changed.wait(lock, [this] { return state == State::closed || packet_count < queue_size; });
-    push_waiting = false;
     if (state == State::closed)
         return false;
     av_packet_move_ref(packets[write_index], packet);

@@ -42,8 +42,6 @@ public:
     // No packet queued and none being decoded. Read without the lock, so
     // the audio device's thread may ask.
     bool is_idle() const { return idle.load(); }
-    // A push is waiting for room in a full queue. Read without the lock.
-    bool is_push_waiting() const { return push_waiting.load(); }
 
 private:
     enum class State { open, decoding, closed };
@@ -62,7 +60,6 @@ private:
     int packet_count = 0;
     int write_index = 0;
     std::atomic<bool> idle{true};
-    std::atomic<bool> push_waiting{false};
     Decode decode;
     std::thread thread; // last: starts once everything else is made
 };

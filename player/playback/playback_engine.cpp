@@ -31,6 +31,23 @@ int first_stream_of_type(const AVFormatContext* format, AVMediaType type)
     return -1;
 }
 
+// Where the clock starts: the stream's earliest time, picture or sound.
+std::int64_t start_ms(const AVFormatContext* format)
+{
+    if (format->start_time == AV_NOPTS_VALUE)
+        return 0;
+    return av_rescale(format->start_time, 1000, AV_TIME_BASE);
+}
+
+// When a packet's content starts, in ms; AV_NOPTS_VALUE when it says not.
+std::int64_t packet_time_ms(const AVFormatContext* format, const AVPacket* packet)
+{
+    const std::int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (time == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return av_rescale_q(time, format->streams[packet->stream_index]->time_base, AVRational{1, 1000});
+}
+
 int whole_seconds(std::int64_t microseconds)
 {
     if (microseconds == AV_NOPTS_VALUE || microseconds <= 0)
@@ -42,13 +59,13 @@ int whole_seconds(std::int64_t microseconds)
 
 Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
     : video_player(screen, &audio_player),
-      sound_gate(&video_player, &video_decoder, &audio_decoder),
+      stream_gate(&video_player, &video_decoder, &audio_decoder),
       video_decoder(&video_player),
       audio_decoder(&audio_player),
       reports(std::move(reports))
 {
     silence_ffmpeg();
-    audio_player.set_picture_gate(&sound_gate);
+    audio_player.set_sound_gate(&stream_gate);
     demux_thread = std::thread([this] { demux_thread_main(); });
 }
 
@@ -144,29 +161,13 @@ void Playback_Engine::resume()
     if (loading || reading_stopped)
         return;
     audio_player.resume();
-    apply_paused_output_size();
-    // A picture waited for while paused was timed against a clock at rest.
+    // The pictures stood while paused: the next one is timed again now.
     video_player.retime();
 }
 
 void Playback_Engine::set_output_size(int width, int height)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!loading && !reading_stopped && audio_player.is_paused()) {
-        paused_output_width = width;
-        paused_output_height = height;
-        return;
-    }
-    paused_output_width = paused_output_height = 0;
     video_player.set_output_size(width, height);
-}
-
-void Playback_Engine::apply_paused_output_size()
-{
-    if (paused_output_width == 0 && paused_output_height == 0)
-        return;
-    video_player.set_output_size(paused_output_width, paused_output_height);
-    paused_output_width = paused_output_height = 0;
 }
 
 bool Playback_Engine::is_paused()
@@ -299,13 +300,13 @@ bool Playback_Engine::open_paths()
     // the audio player then keeps its clock by the wall clock.
     if (!audio_library_held)
         audio_library_held = start_audio_library();
-    sound_gate.set_pictures_ended(false);
+    stream_gate.reset();
     const AVStream* video = format_context->streams[video_stream_index];
     const AVStream* audio = format_context->streams[audio_stream_index];
     const bool opened = video_decoder.open(video)
         && video_player.open(video_decoder.get_width(), video_decoder.get_height(),
                              video_decoder.get_pixel_format())
-        && audio_decoder.open(audio) && audio_player.open();
+        && audio_decoder.open(audio) && audio_player.open(start_ms(format_context));
     if (!opened) {
         close_paths();
         return false;
@@ -333,6 +334,13 @@ void Playback_Engine::read_loop()
             at_end = true;
             break;
         }
+        // Before the packet is handed over: sound and pictures before its
+        // time are in the decoders' hands.
+        if (packet->stream_index == video_stream_index || packet->stream_index == audio_stream_index) {
+            const std::int64_t time = packet_time_ms(format_context, packet);
+            if (time != AV_NOPTS_VALUE)
+                stream_gate.note_read(time);
+        }
         if (packet->stream_index == video_stream_index)
             video_decoder.push_packet(packet);
         else if (packet->stream_index == audio_stream_index)
@@ -355,10 +363,10 @@ void Playback_Engine::play_out()
         av_packet_free(&flush);
     }
     std::unique_lock<std::mutex> lock(mutex);
-    while (!cancelled && !video_decoder.is_idle())
-        changed.wait_for(lock, play_out_poll);
-    // No picture is coming any more: the sound left in the ring plays on.
-    sound_gate.set_pictures_ended(true);
+    // Nothing more comes: the clock runs on to the last picture. Not after
+    // a stop, whose close has reset the gate for the next stream.
+    if (!cancelled)
+        stream_gate.note_end();
     while (!cancelled && !played_out())
         changed.wait_for(lock, play_out_poll);
 }
@@ -377,9 +385,7 @@ void Playback_Engine::close_paths()
     video_decoder.close();
     audio_player.close();
     audio_decoder.close();
-    sound_gate.set_pictures_ended(false);
-    // The next stream opens at the size given last.
-    apply_paused_output_size();
+    stream_gate.reset();
 }
 
 void Playback_Engine::close_stream()

@@ -8,7 +8,7 @@
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_player.h"
-#include "player/playback/sound_gate.h"
+#include "player/playback/stream_gate.h"
 #include "player/video/video_decoder.h"
 #include "player/video/video_player.h"
 
@@ -76,8 +76,8 @@ public:
     void resume();
     bool is_paused();
 
-    // The size pictures are shown at. A paused stream keeps showing the
-    // picture it shows and takes the new size when it resumes or stops.
+    // The size pictures are shown at; a paused stream's still picture is
+    // drawn again at once. A size out of bounds changes nothing.
     void set_output_size(int width, int height);
 
     Audio_Player& audio() { return audio_player; }
@@ -102,12 +102,11 @@ private:
     void play_out();
     bool played_out();
     void close_paths();
-    void apply_paused_output_size();
     void close_stream();
 
     Audio_Player audio_player;
     Video_Player video_player;
-    Sound_Gate sound_gate;
+    Stream_Gate stream_gate;
     Video_Decoder video_decoder;
     Audio_Decoder audio_decoder;
     Reports reports;
@@ -131,9 +130,6 @@ private:
     bool reading_stopped = true;
     bool loading = false;
     bool open_paused = false;        // a pause came while the play loaded
-    // A size given while paused, for the resume (both 0: none).
-    int paused_output_width = 0;
-    int paused_output_height = 0;
     bool audio_library_held = false; // this engine counts as an SDL user
 
     // The demux thread's own while a play runs.

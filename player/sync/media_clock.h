@@ -4,6 +4,8 @@
 class Media_Clock {
 public:
     virtual ~Media_Clock() = default;
-    // Milliseconds of the stream heard by now; 0 while not playing.
+    // Milliseconds of the stream heard by now.
     virtual int presentation_ms() = 0;
+    // A paused clock stands, and so do the pictures: none comes due.
+    virtual bool is_paused() { return false; }
 };

@@ -21,8 +21,11 @@ bool side_in_bounds(int side)
 } // namespace
 
 Video_Player::Video_Player(Picture_Sink* screen, Media_Clock* clock)
-    : screen(screen), clock(clock), thread([this] { thread_main(); })
+    : shown_source(av_frame_alloc()), screen(screen), clock(clock)
 {
+    for (AVFrame*& source : slot_sources)
+        source = av_frame_alloc();
+    thread = std::thread([this] { thread_main(); });
 }
 
 Video_Player::~Video_Player()
@@ -33,6 +36,9 @@ Video_Player::~Video_Player()
         changed.notify_all();
     }
     thread.join();
+    for (AVFrame*& source : slot_sources)
+        av_frame_free(&source);
+    av_frame_free(&shown_source);
 }
 
 bool Video_Player::open(int width, int height, int pixel_format)
@@ -50,6 +56,7 @@ bool Video_Player::open(int width, int height, int pixel_format)
     frames_presented = frames_dropped = 0;
     drawn_since_open = false;
     empty_queue();
+    forget_shown();
     if (!rebuild())
         return false;
     is_open = true;
@@ -66,6 +73,7 @@ void Video_Player::close()
     converting = false;
     frames_presented = frames_dropped = 0;
     empty_queue();
+    forget_shown();
 }
 
 bool Video_Player::set_output_size(int width, int height)
@@ -81,8 +89,26 @@ bool Video_Player::set_output_size(int width, int height)
     output_height = height;
     if (!is_open)
         return true;
-    empty_queue();
-    return rebuild();
+    if (!rebuild()) {
+        empty_queue();
+        return false;
+    }
+    convert_kept_pictures();
+    return true;
+}
+
+void Video_Player::convert_kept_pictures()
+{
+    for (int i = 0; i < queued.load(); ++i) {
+        const int slot = (write_index - queued.load() + i + queue_size) % queue_size;
+        scaler.scale(slot_sources[slot], slots[slot].data(), output_width, output_height);
+    }
+    // The picture on the screen, at once: a paused player shows no other.
+    if (!shown_source->buf[0])
+        return;
+    std::vector<std::uint8_t> still(slots[0].size());
+    if (scaler.scale(shown_source, still.data(), output_width, output_height))
+        screen->draw_picture(still.data(), output_width, output_height, false);
 }
 
 bool Video_Player::rebuild()
@@ -100,10 +126,17 @@ bool Video_Player::rebuild()
 
 void Video_Player::empty_queue()
 {
+    for (AVFrame* source : slot_sources)
+        av_frame_unref(source);
     queued.store(0);
     write_index = 0;
     ++queue_generation;
     changed.notify_all();
+}
+
+void Video_Player::forget_shown()
+{
+    av_frame_unref(shown_source);
 }
 
 bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
@@ -114,7 +147,8 @@ bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
         return false;
     if (!side_in_bounds(picture->width) || !side_in_bounds(picture->height))
         return true;
-    if (!scaler.scale(picture, slots[write_index].data(), output_width, output_height))
+    if (!scaler.scale(picture, slots[write_index].data(), output_width, output_height)
+        || av_frame_ref(slot_sources[write_index], picture) < 0)
         return true;
     slot_pts[write_index] = pts_ms;
     write_index = (write_index + 1) % queue_size;
@@ -150,10 +184,13 @@ void Video_Player::thread_main()
         if (quitting)
             return;
         const unsigned generation = queue_generation;
-        present((write_index - queued.load() + queue_size) % queue_size, lock);
-        // A close or resize during the presentation emptied the queue.
-        if (generation == queue_generation && queued.load() > 0)
+        const int slot = (write_index - queued.load() + queue_size) % queue_size;
+        present(slot, lock);
+        // A close during the presentation emptied the queue.
+        if (generation == queue_generation && queued.load() > 0) {
+            av_frame_unref(slot_sources[slot]);
             queued.store(queued.load() - 1);
+        }
         changed.notify_all();
     }
 }
@@ -163,6 +200,12 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
     const unsigned generation = queue_generation;
     const std::int64_t pts = slot_pts[slot];
     for (int waits = 0;; ++waits) {
+        if (clock->is_paused()) {
+            if (!wait_while_paused(generation, lock))
+                return;
+            waits = -1; // timed afresh against the resumed clock
+            continue;
+        }
         const Presentation_Step step = next_presentation_step(pts - clock->presentation_ms(), waits);
         if (step.action == Presentation_Action::drop) {
             ++frames_dropped;
@@ -171,8 +214,8 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
         }
         if (step.action == Presentation_Action::draw)
             break;
-        // Waits release the lock and end early on close, resize or quit;
-        // a jump of the clock times the picture afresh.
+        // Waits release the lock and end early on close or quit; a jump of
+        // the clock times the picture afresh.
         const unsigned clock_seen = clock_generation;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.wait_ms);
         changed.wait_until(lock, deadline, [&] {
@@ -187,5 +230,18 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
     // also when earlier ones were dropped.
     screen->draw_picture(slots[slot].data(), output_width, output_height, !drawn_since_open);
     drawn_since_open = true;
+    av_frame_unref(shown_source);
+    av_frame_move_ref(shown_source, slot_sources[slot]);
     ++frames_presented;
+}
+
+bool Video_Player::wait_while_paused(unsigned generation, std::unique_lock<std::mutex>& lock)
+{
+    // A resume says so through retime().
+    const unsigned clock_seen = clock_generation;
+    changed.wait(lock, [&] {
+        return quitting || generation != queue_generation || clock_seen != clock_generation
+            || !clock->is_paused();
+    });
+    return !quitting && generation == queue_generation;
 }

@@ -91,9 +91,9 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
     Media_File file(path);
     ASSERT_NE(file.audio_stream(), nullptr);
 
-    Open_Gate gate;
+    Test_Gate gate;
     Audio_Player player;
-    player.set_picture_gate(&gate);
+    player.set_sound_gate(&gate);
     Audio_Decoder decoder(&player);
     ASSERT_TRUE(player.open());
     player.pause();

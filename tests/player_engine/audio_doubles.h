@@ -1,18 +1,27 @@
 #pragma once
-// Helpers for the audio player's tests: a picture gate the test opens and
-// closes, and sound written through the player's reserve/commit.
+// Helpers for the audio player's tests: a sound gate the test sets, and
+// sound written through the player's reserve/commit.
 
 #include "player/audio/audio_player.h"
-#include "player/sync/picture_gate.h"
+#include "player/sync/sound_gate.h"
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
-class Open_Gate : public Picture_Gate {
+// Lets the sound play as far as the test says: by default all it has, as
+// with a picture queued, and no silence of the stream's own.
+class Test_Gate : public Sound_Gate {
 public:
-    int get_queued_count() const override { return queued.load(); }
-    std::atomic<int> queued{1};
+    Sound_Allowance allowance() const override
+    {
+        Sound_Allowance allowed;
+        allowed.play_until = play_until.load();
+        allowed.silent_until = silent_until.load();
+        return allowed;
+    }
+    std::atomic<std::int64_t> play_until{Sound_Allowance::no_limit};
+    std::atomic<std::int64_t> silent_until{Sound_Allowance::none};
 };
 
 // Writes `frames` stereo frames whose samples count up from `first`

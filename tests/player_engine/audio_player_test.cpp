@@ -28,12 +28,12 @@ protected:
 
     void open_quietly(Audio_Player& player)
     {
-        player.set_picture_gate(&gate);
+        player.set_sound_gate(&gate);
         ASSERT_TRUE(player.open());
         SDL_PauseAudio(1); // the test reads in the device's place
     }
 
-    Open_Gate gate;
+    Test_Gate gate;
     Audio_Player first;
     Audio_Player second;
 };
@@ -95,12 +95,14 @@ TEST_F(Audio_Player_Test, the_clock_counts_what_was_heard_and_stands_while_pause
 }
 
 // Pictures follow the sound being heard: from the start of the buffer the
-// device took last, moving with the wall clock, never past its end; and from
-// the stream time of the first sound.
+// device took last, moving with the wall clock, never past its end; from
+// the stream's start; and standing where it paused.
 TEST_F(Audio_Player_Test, the_presentation_clock_moves_through_the_last_buffer)
 {
-    open_quietly(first);
-    first.set_start_ms(25);
+    first.set_sound_gate(&gate);
+    ASSERT_TRUE(first.open(25));
+    SDL_PauseAudio(1);
+    EXPECT_EQ(first.get_clock_ms(), 25);
     write_counting(first, 1, 4 * device_buffer_frames, Audio_Player::ring_size);
     // Taken before the fill: the player's own time of the fill is later.
     const auto filled_at = std::chrono::steady_clock::now();
@@ -119,7 +121,8 @@ TEST_F(Audio_Player_Test, the_presentation_clock_moves_through_the_last_buffer)
     EXPECT_EQ(first.presentation_ms(), first.get_clock_ms()) << "stops at the buffer's end";
 
     first.pause();
-    EXPECT_EQ(first.presentation_ms(), 0);
+    EXPECT_TRUE(first.is_paused());
+    EXPECT_EQ(first.presentation_ms(), 25 + buffer_ms) << "stands where the sound stopped";
     first.resume();
     EXPECT_EQ(first.presentation_ms(), 25 + buffer_ms) << "resumes where the sound stopped";
 }
@@ -129,10 +132,10 @@ TEST_F(Audio_Player_Test, sound_waits_for_a_picture_and_pausing_keeps_it)
     open_quietly(first);
     write_counting(first, 1, 3000, Audio_Player::ring_size);
 
-    gate.queued = 0;
+    gate.play_until = Sound_Allowance::none;
     EXPECT_TRUE(heard_values(fill_buffer(first, buffer_bytes)).empty());
     EXPECT_EQ(first.get_clock_ms(), 0);
-    gate.queued = 1;
+    gate.play_until = Sound_Allowance::no_limit;
     std::vector<std::int16_t> heard = heard_values(fill_buffer(first, buffer_bytes));
     ASSERT_EQ(heard.size(), 1024u);
     EXPECT_EQ(heard.front(), 1);
@@ -145,6 +148,52 @@ TEST_F(Audio_Player_Test, sound_waits_for_a_picture_and_pausing_keeps_it)
     heard = heard_values(fill_buffer(first, buffer_bytes));
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), 1025); // nothing was thrown away while paused
+}
+
+// One device buffer under each allowance: the sound plays up to where its
+// gate lets the clock move; past the decoded sound, the stream's own
+// silence plays and counts, where the gate says the stream has no sound.
+TEST_F(Audio_Player_Test, the_clock_moves_as_far_as_the_gate_allows)
+{
+    constexpr std::int64_t none = Sound_Allowance::none;
+    constexpr std::int64_t no_limit = Sound_Allowance::no_limit;
+    struct Case {
+        const char* name;
+        std::int64_t play_until_ms;
+        std::int64_t silent_until_ms;
+        int stored_frames;
+        std::size_t heard_frames;
+        int clock_frames; // after the buffer, from the start at 1000 ms
+    } cases[] = {
+        {"waits for a picture", 1000, no_limit, 3000, 0, 0},
+        {"plays up to a time", 1010, none, 3000, 441, 441},
+        {"waits for sound still to come", no_limit, none, 100, 100, 100},
+        {"plays the stream's silence up to a time", no_limit, 1020, 100, 100, 882},
+        {"plays the stream's silence to its end", no_limit, no_limit, 100, 100, 1024},
+        {"no sound, held by a picture's time", 1010, no_limit, 0, 0, 441},
+        {"the silence counts from the clock", no_limit, 900, 100, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The device plays nothing before it pauses.
+        gate.play_until = gate.silent_until = none;
+        first.set_sound_gate(&gate);
+        ASSERT_TRUE(first.open(1000));
+        SDL_PauseAudio(1);
+        write_counting(first, 1, c.stored_frames, Audio_Player::ring_size);
+        gate.play_until = c.play_until_ms;
+        gate.silent_until = c.silent_until_ms;
+        const std::vector<std::uint8_t> buffer = fill_buffer(first, buffer_bytes);
+        EXPECT_EQ(heard_values(buffer).size(), c.heard_frames);
+        EXPECT_TRUE(std::all_of(buffer.begin() + c.heard_frames * device_frame_bytes, buffer.end(),
+                                [](std::uint8_t byte) { return byte == 0; }));
+        const std::int64_t start_frames = device_sample_rate; // 1000 ms
+        EXPECT_EQ(first.get_clock_ms(), (start_frames + c.clock_frames) * 1000 / device_sample_rate);
+        // Where the next sound belongs: after the clock and what is stored.
+        EXPECT_EQ(first.sound_end_frames(),
+                  start_frames + c.clock_frames + c.stored_frames - static_cast<int>(c.heard_frames));
+        first.close();
+    }
 }
 
 TEST_F(Audio_Player_Test, without_a_video_player_the_clock_runs_in_silence)

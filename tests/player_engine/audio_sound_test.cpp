@@ -83,10 +83,10 @@ std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::stri
     {
         Media_File media(path);
         EXPECT_NE(media.audio_stream(), nullptr);
-        Open_Gate gate;
-        gate.queued = 0; // nothing plays yet
+        Test_Gate gate;
+        gate.play_until = Sound_Allowance::none; // nothing plays yet
         Audio_Player player;
-        player.set_picture_gate(&gate);
+        player.set_sound_gate(&gate);
         player.activate();
         Audio_Decoder decoder(&player);
         EXPECT_TRUE(player.open());
@@ -96,7 +96,7 @@ std::vector<std::int16_t> play_through_disk(const Temp_Dir& dir, const std::stri
         while (player.get_queued_bytes() < decoded_bytes && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(10ms);
         EXPECT_GE(player.get_queued_bytes(), decoded_bytes);
-        gate.queued = 1;
+        gate.play_until = Sound_Allowance::no_limit;
         while (player.get_clock_ms() < expected_ms && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(10ms);
         EXPECT_GE(player.get_clock_ms(), expected_ms);

@@ -51,14 +51,23 @@ bool Recording_Screen::wait_for(std::size_t count, std::chrono::milliseconds lim
     return drawn_one.wait_for(lock, limit, [&] { return drawn.size() >= count; });
 }
 
+void Set_Clock::count_reading()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ++readings;
+    read_once.notify_all();
+}
+
 int Set_Clock::presentation_ms()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++readings;
-        read_once.notify_all();
-    }
+    count_reading();
     return now.load();
+}
+
+bool Set_Clock::is_paused()
+{
+    count_reading();
+    return paused.load();
 }
 
 bool Set_Clock::wait_for_readings(int count, std::chrono::milliseconds limit)

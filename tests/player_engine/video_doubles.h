@@ -35,17 +35,23 @@ private:
     std::vector<Drawn_Picture> drawn;
 };
 
-// A clock that stands where the test puts it and counts its readings.
+// A clock that stands where the test puts it, paused or not, and counts its
+// readings.
 class Set_Clock : public Media_Clock {
 public:
     explicit Set_Clock(int ms = 0) : now(ms) {}
     int presentation_ms() override;
+    bool is_paused() override;
     void set(int ms) { now.store(ms); }
+    void set_paused(bool pause) { paused.store(pause); }
     // Waits until the clock was read at least `count` times.
     bool wait_for_readings(int count, std::chrono::milliseconds limit);
 
 private:
+    void count_reading();
+
     std::atomic<int> now;
+    std::atomic<bool> paused{false};
     std::mutex mutex;
     std::condition_variable read_once;
     int readings = 0;

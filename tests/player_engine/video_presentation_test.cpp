@@ -1,5 +1,6 @@
-// When the video player shows, drops or waits for a picture, and how close,
-// resize and destruction end its waits.
+// When the video player shows, drops or waits for a picture, how a pause
+// stops it, what a new size does to the pictures it keeps, and how close
+// and destruction end its waits.
 
 #include "player/video/presentation_rule.h"
 #include "player/video/video_player.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <future>
 #include <memory>
+#include <thread>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -79,7 +81,11 @@ protected:
 
     bool push(int pts, int width = 64, int height = 48)
     {
-        auto picture = make_picture(width, height, pts % 200 + 16);
+        return push_shade(pts, pts % 200 + 16, width, height);
+    }
+    bool push_shade(int pts, int shade, int width = 64, int height = 48)
+    {
+        auto picture = make_picture(width, height, shade);
         return player.push_picture(picture.get(), pts);
     }
 };
@@ -108,12 +114,13 @@ TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_
     EXPECT_EQ(screen.pictures()[0].width, 64);
     EXPECT_EQ(screen.pictures()[0].height, 48);
 
+    // The picture shown is drawn again at the new size, and pictures of
+    // any size come out at it.
     ASSERT_TRUE(player.set_output_size(100, 30));
-    // Pictures of any size come out at the output size.
     EXPECT_TRUE(push(1000, 64, 48));
     EXPECT_TRUE(push(1000, 90, 20));
-    ASSERT_TRUE(screen.wait_for(3, 30s));
-    for (std::size_t i = 1; i < 3; ++i) {
+    ASSERT_TRUE(screen.wait_for(4, 30s));
+    for (std::size_t i = 1; i < 4; ++i) {
         EXPECT_EQ(screen.pictures()[i].width, 100);
         EXPECT_EQ(screen.pictures()[i].height, 30);
     }
@@ -122,9 +129,9 @@ TEST_F(Video_Player_Test, pictures_keep_the_source_size_until_an_output_size_is_
     player.close();
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     EXPECT_TRUE(push(1000));
-    ASSERT_TRUE(screen.wait_for(4, 30s));
-    EXPECT_EQ(screen.pictures()[3].width, 100);
-    EXPECT_TRUE(screen.pictures()[3].clear_first);
+    ASSERT_TRUE(screen.wait_for(5, 30s));
+    EXPECT_EQ(screen.pictures()[4].width, 100);
+    EXPECT_TRUE(screen.pictures()[4].clear_first);
 }
 
 TEST_F(Video_Player_Test, sizes_out_of_bounds_and_unusable_formats_are_refused)
@@ -173,19 +180,72 @@ TEST(Video_Player_Lifetime, destruction_during_a_wait_returns_at_once)
     EXPECT_EQ(screen.count(), 0u);
 }
 
-// Every state report lays a player out again at the size it has: that keeps
-// the pictures queued, where a new size drops them.
-TEST_F(Video_Player_Test, only_a_new_size_drops_the_queued_pictures)
+// Every state report lays a player out again at the size it has: that
+// changes nothing. A new size converts the queued pictures again from what
+// was decoded, and draws the picture shown again at once.
+TEST_F(Video_Player_Test, a_new_size_converts_the_kept_pictures_again)
 {
-    clock.set(0);
+    const int first_shade = 40;
+    const int second_shade = 90;
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
     ASSERT_TRUE(player.set_output_size(64, 48));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(push(60000 + i));
+    ASSERT_TRUE(push_shade(1000, first_shade));
+    ASSERT_TRUE(screen.wait_for(1, 30s));
+    ASSERT_TRUE(push_shade(60000, second_shade));
+    ASSERT_TRUE(push_shade(60001, 140));
+    ASSERT_TRUE(push_shade(60002, 140));
     ASSERT_TRUE(player.set_output_size(64, 48));
     EXPECT_EQ(player.get_queued_count(), 3);
+    EXPECT_EQ(screen.count(), 1u);
+
     ASSERT_TRUE(player.set_output_size(32, 24));
-    EXPECT_EQ(player.get_queued_count(), 0);
+    EXPECT_EQ(player.get_queued_count(), 3);
+    ASSERT_EQ(screen.count(), 2u) << "the picture shown is drawn again at once";
+    clock.set(60002);
+    player.retime();
+    ASSERT_TRUE(screen.wait_for(5, 30s));
+    // The same pictures, come at the new size.
+    ASSERT_TRUE(push_shade(60003, first_shade));
+    ASSERT_TRUE(push_shade(60004, second_shade));
+    ASSERT_TRUE(screen.wait_for(7, 30s));
+    const std::vector<Drawn_Picture> drawn = screen.pictures();
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].width, 32) << i;
+        EXPECT_EQ(drawn[i].height, 24) << i;
+        EXPECT_FALSE(drawn[i].clear_first) << i;
+    }
+    EXPECT_EQ(drawn[1].md5, drawn[5].md5) << "the shown picture, drawn again";
+    EXPECT_EQ(drawn[2].md5, drawn[6].md5) << "a queued picture, converted again";
+    EXPECT_EQ(player.get_frames_dropped(), 0);
+}
+
+// A paused clock stops the pictures: none is drawn, however long the pause;
+// a new size draws the still picture again; the resume goes on from the
+// picture shown.
+TEST_F(Video_Player_Test, a_paused_clock_stops_the_pictures)
+{
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    ASSERT_TRUE(push(1000));
+    ASSERT_TRUE(screen.wait_for(1, 30s));
+    clock.set_paused(true);
+    ASSERT_TRUE(push(1010)); // due: drawn at once if the clock ran
+    ASSERT_TRUE(push(1020));
+    // Two readings for the first picture; the third finds the clock paused.
+    ASSERT_TRUE(clock.wait_for_readings(3, 30s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(screen.count(), 1u) << "a picture was drawn while paused";
+    EXPECT_EQ(player.get_frames_presented(), 1);
+
+    ASSERT_TRUE(player.set_output_size(32, 24));
+    ASSERT_EQ(screen.count(), 2u);
+    EXPECT_EQ(screen.pictures()[1].width, 32);
+
+    clock.set_paused(false);
+    player.retime();
+    ASSERT_TRUE(screen.wait_for(4, 30s));
+    EXPECT_EQ(player.get_frames_presented(), 3);
+    EXPECT_EQ(player.get_frames_dropped(), 0);
+    EXPECT_EQ(screen.pictures()[3].width, 32);
 }
 
 // A picture waited for while the clock stood (paused at 0) is timed again
@@ -215,9 +275,9 @@ TEST_F(Video_Player_Test, a_jump_of_the_clock_times_a_waiting_picture_again)
     }
 }
 
-// A decoder blocked on a full picture queue is released by a resize (its
-// picture goes in) and by a close (refused).
-TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by_close)
+// A decoder blocked on a full picture queue is released by a close
+// (refused); a new size keeps every queued picture, so it goes on waiting.
+TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_close)
 {
     clock.set(0);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
@@ -225,15 +285,10 @@ TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by
         ASSERT_TRUE(push(60000 + i));
     ASSERT_TRUE(clock.wait_for_readings(1, 30s));
 
-    auto blocked = std::async(std::launch::async, [this] { return push(60100); });
-    EXPECT_EQ(blocked.wait_for(100ms), std::future_status::timeout);
-    ASSERT_TRUE(player.set_output_size(32, 24));
-    ASSERT_EQ(blocked.wait_for(30s), std::future_status::ready);
-    EXPECT_TRUE(blocked.get());
-
-    for (int i = 1; i < Video_Player::queue_size; ++i)
-        ASSERT_TRUE(push(60200 + i));
     auto refused = std::async(std::launch::async, [this] { return push(60300); });
+    EXPECT_EQ(refused.wait_for(100ms), std::future_status::timeout);
+    ASSERT_TRUE(player.set_output_size(32, 24));
+    EXPECT_EQ(player.get_queued_count(), Video_Player::queue_size);
     EXPECT_EQ(refused.wait_for(100ms), std::future_status::timeout);
     player.close();
     ASSERT_EQ(refused.wait_for(30s), std::future_status::ready);
@@ -241,8 +296,9 @@ TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_resize_and_by
     EXPECT_EQ(screen.count(), 0u);
 }
 
-// With the clock standing still far behind, each picture is shown after its
-// five waits; a frozen (paused) clock does not stop the pictures for good.
+// With the clock standing still far behind (its sound has not arrived), each
+// picture is shown after its five waits: a stalled stream does not stop the
+// pictures for good.
 TEST_F(Video_Player_Test, a_picture_far_ahead_of_a_frozen_clock_is_shown_after_five_waits)
 {
     clock.set(0);

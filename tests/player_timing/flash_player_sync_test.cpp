@@ -23,7 +23,7 @@ TEST(Flash_Player_Sync, EveryPictureIsShownOrDroppedInTheSoundsOrder)
     const Numbered_Video& video = numbered_video();
     ASSERT_FALSE(video.path.empty());
     ASSERT_GE(video.start_ms, 0);
-    const Numbered_Play play = play_numbered_video(video, std::chrono::seconds(numbered_seconds + 30));
+    const Numbered_Play play = play_numbered_video(video, std::chrono::seconds(3 + 30));
     ASSERT_TRUE(play.ended);
     ASSERT_FALSE(play.shown.empty());
     EXPECT_EQ(play.opened, 1);
@@ -45,10 +45,10 @@ TEST(Flash_Player_Sync, EveryPictureIsShownOrDroppedInTheSoundsOrder)
         in_time += shown_in_time(picture.ahead_ms);
     }
     std::printf("shown %zu of %d, dropped %d; within [-10, +20] ms: %d\n", play.shown.size(),
-                numbered_pictures, play.dropped, in_time);
-    EXPECT_LT(*numbers.rbegin(), numbered_pictures);
+                video.pictures, play.dropped, in_time);
+    EXPECT_LT(*numbers.rbegin(), video.pictures);
     // Every picture of the file was presented: drawn, or dropped as late.
-    EXPECT_EQ(play.presented, numbered_pictures);
+    EXPECT_EQ(play.presented, video.pictures);
     EXPECT_EQ(static_cast<int>(numbers.size()) + play.dropped, play.presented);
 }
 

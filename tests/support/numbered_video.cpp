@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -41,38 +42,12 @@ int picture_time_ms(int number, int start_ms)
     return start_ms + (number * 1000 + numbered_frame_rate / 2) / numbered_frame_rate;
 }
 
-// Reads each picture's number and the clock when it is drawn.
-class Numbered_Screen : public Picture_Sink {
-public:
-    explicit Numbered_Screen(int start_ms) : start_ms(start_ms) {}
-    void watch(Media_Clock* clock) { this->clock = clock; }
-
-    void draw_picture(const std::uint8_t* pixels, int width, int height, bool) override
-    {
-        int number = 0;
-        for (int bit = 0; bit < stripes; ++bit) {
-            const int x = (bit * 40 + 20) * width / 320;
-            const std::uint8_t* pixel = pixels + (static_cast<size_t>(height / 2) * width + x) * 3;
-            if (pixel[1] > 128)
-                number |= 1 << bit;
-        }
-        const int now = clock->presentation_ms();
-        std::lock_guard<std::mutex> lock(mutex);
-        shown.push_back({number, now, picture_time_ms(number, start_ms) - now});
-    }
-
-    std::vector<Shown_Picture> pictures()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return shown;
-    }
-
-private:
-    const int start_ms;
-    Media_Clock* clock = nullptr;
-    std::mutex mutex;
-    std::vector<Shown_Picture> shown;
-};
+std::string seconds_text(double seconds)
+{
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 // The engine's own reports, waited for.
 struct Report_Log {
@@ -106,26 +81,57 @@ struct Report_Log {
 
 } // namespace
 
+void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int height, bool)
+{
+    int number = 0;
+    for (int bit = 0; bit < stripes; ++bit) {
+        const int x = (bit * 40 + 20) * width / 320;
+        const std::uint8_t* pixel = pixels + (static_cast<size_t>(height / 2) * width + x) * 3;
+        if (pixel[1] > 128)
+            number |= 1 << bit;
+    }
+    const int now = clock->presentation_ms();
+    std::lock_guard<std::mutex> lock(mutex);
+    shown.push_back({number, now, picture_time_ms(number, start_ms) - now, width, height});
+}
+
+std::vector<Shown_Picture> Numbered_Screen::pictures()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return shown;
+}
+
+Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout)
+{
+    const double picture_seconds = layout.seconds - layout.pictures_from;
+    const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(numbered_frame_rate)
+        + ":d=" + seconds_text(picture_seconds)
+        + ",geq=lum='if(bitand(N,pow(2,floor(X/40))),235,16)':cb=128:cr=128";
+    std::string sound = "sine=frequency=440:sample_rate=44100:duration="
+        + seconds_text(layout.sound_to - layout.sound_from);
+    // Frames dropped, their times kept: the stream has no sound there.
+    if (layout.gap_to > layout.gap_from)
+        sound += ",aselect='not(between(t," + seconds_text(layout.gap_from - layout.sound_from) + ","
+            + seconds_text(layout.gap_to - layout.sound_from) + "))'";
+    Program_Result made = run_ffmpeg({"-itsoffset", seconds_text(layout.pictures_from), "-f", "lavfi",
+                                      "-i", pictures, "-itsoffset", seconds_text(layout.sound_from),
+                                      "-f", "lavfi", "-i", sound, "-c:v", "flv", "-b:v", "800k",
+                                      "-c:a", "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv",
+                                      path});
+    Numbered_Video video;
+    if (made.exit_code == 0) {
+        video.path = path;
+        video.pictures = static_cast<int>(picture_seconds * numbered_frame_rate + 0.5);
+        video.start_ms = video_start_ms(path);
+    }
+    return video;
+}
+
 const Numbered_Video& numbered_video()
 {
     static const Numbered_Video video = [] {
         static Temp_Dir directory;
-        const std::string file = directory / "numbered.flv";
-        const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(numbered_frame_rate)
-            + ":d=" + std::to_string(numbered_seconds)
-            + ",geq=lum='if(bitand(N,pow(2,floor(X/40))),235,16)':cb=128:cr=128";
-        const std::string sound = "sine=frequency=440:sample_rate=44100:duration="
-            + std::to_string(numbered_seconds);
-        Program_Result made = run_ffmpeg({"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i",
-                                          sound, "-c:v", "flv", "-b:v", "800k", "-c:a",
-                                          "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv",
-                                          file});
-        Numbered_Video made_video;
-        if (made.exit_code == 0) {
-            made_video.path = file;
-            made_video.start_ms = video_start_ms(file);
-        }
-        return made_video;
+        return make_numbered_video(directory / "numbered.flv", Numbered_Layout());
     }();
     return video;
 }

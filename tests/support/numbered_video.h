@@ -1,34 +1,69 @@
 #pragma once
-// A file whose pictures carry their own number, played to its end by the
-// player's engine on a screen that reads the number of each picture drawn
-// and the sound clock at that moment: how a play's pictures follow its
-// sound, for the sync test and its benchmark.
+// Files whose pictures carry their own number, played by the player's
+// engine on a screen that reads the number of each picture drawn and the
+// sound clock at that moment: how a play's pictures follow its sound, for
+// the sync and timeline tests and their benchmark.
+
+#include "player/video/picture_sink.h"
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
+class Media_Clock;
+
 constexpr int numbered_frame_rate = 30;
-constexpr int numbered_seconds = 3;
-constexpr int numbered_pictures = numbered_frame_rate * numbered_seconds;
+
+// Where a file's pictures and sound lie, in seconds of the file.
+struct Numbered_Layout {
+    double seconds = 3;       // the last picture's end
+    double pictures_from = 0; // the first picture
+    double sound_from = 0;
+    double sound_to = 3;
+    double gap_from = 0; // no sound from here to gap_to (equal: no gap)
+    double gap_to = 0;
+};
 
 struct Numbered_Video {
     std::string path; // empty when ffmpeg could not make it
-    // When its pictures start, in ms: not 0 when the muxer shifted every
-    // stream by the mp3 encoder's priming samples.
+    int pictures = 0;
+    // When its pictures start, in ms: not only the layout's, as the muxer
+    // may shift every stream by the mp3 encoder's priming samples.
     int start_ms = -1;
 };
 
-// 320x240 at 30 pictures a second for 3 s with mp3 sound (44100 Hz
-// stereo), made once per process: picture N shows N in binary as black and
-// white stripes.
+// 320x240 pictures at 30 a second with mp3 sound (44100 Hz stereo), laid
+// out as `layout` says: picture N shows N in binary as black and white
+// stripes.
+Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout);
+
+// The default layout (3 s, sound over all of it), made once per process.
 const Numbered_Video& numbered_video();
 
 struct Shown_Picture {
     int number;
     int clock_ms;
     int ahead_ms; // the picture's time in the file minus the clock
+    int width;
+    int height;
+};
+
+// Reads each picture's number and the clock when it is drawn.
+class Numbered_Screen : public Picture_Sink {
+public:
+    explicit Numbered_Screen(int start_ms) : start_ms(start_ms) {}
+    void watch(Media_Clock* clock) { this->clock = clock; }
+
+    void draw_picture(const std::uint8_t* pixels, int width, int height, bool) override;
+    std::vector<Shown_Picture> pictures();
+
+private:
+    const int start_ms;
+    Media_Clock* clock = nullptr;
+    std::mutex mutex;
+    std::vector<Shown_Picture> shown;
 };
 
 struct Numbered_Play {

@@ -1,0 +1,195 @@
+// Each piece of sound is stored at its own time: the audio decoder fills a
+// stretch without sound with silence and cuts sound for a time already
+// played or stored, so that every frame played is 1/44100 s of the stream.
+
+#include "player/audio/audio_decoder.h"
+#include "player/audio/audio_library.h"
+#include "player/audio/device_format.h"
+#include "tests/player_engine/audio_doubles.h"
+#include "tests/support/wait_until.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+// A stream of CD-rate stereo PCM in milliseconds, as a file's would be.
+class Pcm_Stream {
+public:
+    Pcm_Stream() : format(avformat_alloc_context())
+    {
+        stream = avformat_new_stream(format, nullptr);
+        AVCodecParameters* parameters = stream->codecpar;
+        parameters->codec_type = AVMEDIA_TYPE_AUDIO;
+        parameters->codec_id = AV_CODEC_ID_PCM_S16LE;
+        parameters->format = AV_SAMPLE_FMT_S16;
+        parameters->sample_rate = device_sample_rate;
+        av_channel_layout_default(&parameters->ch_layout, 2);
+        stream->time_base = AVRational{1, 1000};
+    }
+    ~Pcm_Stream() { avformat_free_context(format); }
+    Pcm_Stream(const Pcm_Stream&) = delete;
+    Pcm_Stream& operator=(const Pcm_Stream&) = delete;
+
+    const AVStream* get() const { return stream; }
+
+    // `frames` frames counting on from the last packet's, at `ms`.
+    bool push(Audio_Decoder& decoder, std::int64_t ms, int frames)
+    {
+        AVPacket* packet = av_packet_alloc();
+        if (!packet || av_new_packet(packet, frames * device_frame_bytes) < 0) {
+            av_packet_free(&packet);
+            return false;
+        }
+        std::int16_t* samples = reinterpret_cast<std::int16_t*>(packet->data);
+        for (int i = 0; i < frames; ++i) {
+            samples[2 * i] = samples[2 * i + 1] = static_cast<std::int16_t>(count);
+            count = next_count(count);
+        }
+        packet->pts = packet->dts = ms;
+        const bool taken = decoder.push_packet(packet);
+        av_packet_free(&packet);
+        return taken;
+    }
+
+private:
+    AVFormatContext* format;
+    AVStream* stream = nullptr;
+    int count = 1;
+};
+
+// The left samples of every frame stored, silence as 0, read as the device
+// would with nothing holding the sound back.
+std::vector<std::int16_t> stored_frames(Audio_Player& player)
+{
+    std::vector<std::int16_t> frames;
+    for (int bytes; (bytes = player.get_queued_bytes()) > 0;) {
+        const std::vector<std::uint8_t> buffer = fill_buffer(player, bytes);
+        for (std::size_t at = 0; at < buffer.size(); at += device_frame_bytes)
+            frames.push_back(static_cast<std::int16_t>(buffer[at] | buffer[at + 1] << 8));
+    }
+    return frames;
+}
+
+// `count` frames of silence, then of sound counting from `first`.
+void expect_run(const std::vector<std::int16_t>& frames, std::size_t& at, int silent, int sounding,
+                int first)
+{
+    for (int i = 0; i < silent; ++i, ++at)
+        ASSERT_EQ(frames.at(at), 0) << "frame " << at;
+    int expected = first;
+    for (int i = 0; i < sounding; ++i, ++at) {
+        ASSERT_EQ(frames.at(at), expected) << "frame " << at;
+        expected = next_count(expected);
+    }
+}
+
+struct Packet {
+    std::int64_t ms;
+    int frames;
+};
+
+struct Stretch {
+    int silent;
+    int sounding;
+    int first; // the count the sound starts at
+};
+
+struct Timeline_Case {
+    const char* name;
+    std::int64_t start_ms;
+    std::vector<Packet> packets;
+    std::vector<Stretch> stored;
+};
+
+class Audio_Timeline : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(start_audio_library()); }
+    void TearDown() override { release_audio_library(); }
+};
+
+TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
+{
+    const Timeline_Case cases[] = {
+        {"sound from the start", 0, {{0, 1000}, {23, 1000}}, {{0, 2000, 1}}},
+        {"sound that starts late", 0, {{100, 1000}}, {{4410, 1000, 1}}},
+        {"sound from the stream's start", 200, {{200, 1000}}, {{0, 1000, 1}}},
+        {"a gap", 0, {{0, 1000}, {500, 1000}}, {{0, 1000, 1}, {22050 - 1000, 1000, 1001}}},
+        {"a gap longer than the ring holds", 0, {{0, 1000}, {4000, 100}},
+         {{0, 1000, 1}, {4 * 44100 - 1000, 100, 1001}}},
+        {"sound for a time already stored", 0, {{0, 4410}, {50, 4410}},
+         {{0, 4410, 1}, {0, 2205, 4410 + 2205 + 1}}},
+        {"sound wholly before what is stored", 0, {{0, 4410}, {20, 1000}, {100, 10}},
+         {{0, 4410, 1}, {0, 10, 5411}}},
+    };
+    for (const Timeline_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pcm_Stream stream;
+        Test_Gate gate;
+        gate.play_until = Sound_Allowance::none; // the device plays nothing before it pauses
+        Audio_Player player;
+        player.set_sound_gate(&gate);
+        Audio_Decoder decoder(&player);
+        ASSERT_TRUE(player.open(c.start_ms));
+        SDL_PauseAudio(1); // the test reads in the device's place
+        ASSERT_TRUE(decoder.open(stream.get()));
+
+        // Read as it is stored: a gap may be longer than the ring holds.
+        std::vector<std::int16_t> frames;
+        gate.play_until = Sound_Allowance::no_limit;
+        for (const Packet& packet : c.packets)
+            ASSERT_TRUE(stream.push(decoder, packet.ms, packet.frames));
+        while (!decoder.is_idle() || player.get_queued_bytes() > 0) {
+            const std::vector<std::int16_t> more = stored_frames(player);
+            frames.insert(frames.end(), more.begin(), more.end());
+            if (more.empty())
+                wait_until([&] { return decoder.is_idle() || player.get_queued_bytes() > 0; });
+        }
+        std::size_t at = 0;
+        for (const Stretch& run : c.stored)
+            expect_run(frames, at, run.silent, run.sounding, run.first);
+        EXPECT_EQ(at, frames.size()) << "nothing more is stored";
+        decoder.close();
+        player.close();
+    }
+}
+
+// Silence the device played where the stream had no sound is part of the
+// stream's time: sound that comes later starts after it.
+TEST_F(Audio_Timeline, sound_after_the_streams_own_silence_follows_it)
+{
+    Pcm_Stream stream;
+    Test_Gate gate;
+    gate.play_until = Sound_Allowance::none; // the device plays nothing before it pauses
+    Audio_Player player;
+    player.set_sound_gate(&gate);
+    Audio_Decoder decoder(&player);
+    ASSERT_TRUE(player.open(0));
+    SDL_PauseAudio(1);
+    ASSERT_TRUE(decoder.open(stream.get()));
+    gate.play_until = Sound_Allowance::no_limit;
+    gate.silent_until = 100; // the stream has no sound before 100 ms
+    for (int buffer = 0; buffer < 10; ++buffer)
+        fill_buffer(player, device_buffer_frames * device_frame_bytes);
+    EXPECT_EQ(player.get_clock_ms(), 100);
+
+    gate.silent_until = Sound_Allowance::none;
+    ASSERT_TRUE(stream.push(decoder, 50, 4410)); // its first half was played as silence
+    ASSERT_TRUE(stream.push(decoder, 150, 100));
+    ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
+    const std::vector<std::int16_t> frames = stored_frames(player);
+    std::size_t at = 0;
+    expect_run(frames, at, 0, 2205, 2206);
+    expect_run(frames, at, 0, 100, 4411);
+    EXPECT_EQ(at, frames.size());
+    decoder.close();
+    player.close();
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Files whose sound does not cover their pictures play in real time: the
+// clock is the stream time of the sound heard, and runs on with the wall
+// clock where the stream has no sound (before it starts, in a gap, after it
+// ends). A pause stops the clock and the pictures.
+
+#include "player/playback/playback_engine.h"
+#include "tests/support/ended_recorder.h"
+#include "tests/support/numbered_video.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// A play ends within its length and this: what a busy machine and the
+// sanitizers add to a real-time play. A clock that stands where the sound
+// has none shows each picture only after five waits of up to 2 s.
+constexpr seconds end_bound{10};
+
+// A picture drawn this far from the clock was not timed by it at all.
+constexpr int unsynchronised_ms = 1000;
+
+struct Timeline_Case {
+    const char* name;
+    Numbered_Layout layout;
+};
+
+// Every picture came to its time, drawn or dropped as late, in order.
+void expect_timed_by_the_clock(const Numbered_Play& play, const Numbered_Video& video)
+{
+    std::set<int> numbers;
+    int previous = -1;
+    int in_time = 0;
+    for (const Shown_Picture& picture : play.shown) {
+        EXPECT_GT(picture.number, previous) << "pictures are shown in their order";
+        EXPECT_LT(std::abs(picture.ahead_ms), unsynchronised_ms)
+            << "picture " << picture.number << " at " << picture.clock_ms << " ms";
+        previous = picture.number;
+        numbers.insert(picture.number);
+        in_time += shown_in_time(picture.ahead_ms);
+    }
+    std::printf("shown %zu of %d, dropped %d; within [-10, +20] ms: %d\n", play.shown.size(),
+                video.pictures, play.dropped, in_time);
+    EXPECT_EQ(play.presented, video.pictures);
+    EXPECT_EQ(static_cast<int>(numbers.size()) + play.dropped, play.presented);
+}
+
+// Opened paused, before any sound is heard, the clock reads the stream's
+// start: no later than its first picture, wherever its sound starts.
+void expect_clock_from_the_streams_start(const Numbered_Video& video)
+{
+    Numbered_Screen screen(video.start_ms);
+    Ended_Recorder recorder;
+    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
+    screen.watch(&engine->audio());
+    engine->request_play("file:///" + video.path);
+    engine->pause();
+    // Its first sound stored, or its pictures queued up to the sound.
+    ASSERT_TRUE(wait_until([&] {
+        return engine->audio().get_queued_bytes() > 0
+            || engine->video().get_queued_count() == Video_Player::queue_size;
+    }));
+    EXPECT_TRUE(engine->is_paused());
+    EXPECT_LE(engine->get_play_time(), video.start_ms);
+    engine->stop();
+}
+
+TEST(Flash_Player_Timeline, FilesWhoseSoundDoesNotCoverThePicturesPlayInRealTime)
+{
+    const Timeline_Case cases[] = {
+        {"sound over the whole file", {3, 0, 0, 3}},
+        {"sound 0.2 s late", {3, 0, 0.2, 3}},
+        {"sound 1.5 s late", {4, 0, 1.5, 4}},
+        {"sound 0.5 s short", {3, 0, 0, 2.5}},
+        {"sound 3 s short", {5, 0, 0, 2}},
+        {"a 2 s gap in the sound", {5, 0, 0, 5, 1.5, 3.5}},
+        {"sound 0.5 s before the first picture", {3, 0.5, 0, 3}},
+    };
+    Temp_Dir files;
+    int made = 0;
+    for (const Timeline_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Numbered_Video video = make_numbered_video(files / (std::to_string(made++) + ".flv"), c.layout);
+        ASSERT_FALSE(video.path.empty());
+        ASSERT_GE(video.start_ms, 0);
+        expect_clock_from_the_streams_start(video);
+
+        const auto length = seconds(static_cast<int>(c.layout.seconds + 0.5));
+        const Numbered_Play play = play_numbered_video(video, length + end_bound);
+        EXPECT_TRUE(play.ended) << "not ended within its length and " << end_bound.count() << " s";
+        EXPECT_EQ(play.ended_generations, std::vector<std::uint64_t>{play.generation});
+        expect_timed_by_the_clock(play, video);
+    }
+}
+
+// The first picture drawn at `width` x `height`, or null.
+const Shown_Picture* first_at_size(const std::vector<Shown_Picture>& shown, int width, int height)
+{
+    for (const Shown_Picture& picture : shown)
+        if (picture.width == width && picture.height == height)
+            return &picture;
+    return nullptr;
+}
+
+// Paused for 10 s at 1 s and at 5 s: no picture is drawn while paused but
+// the still picture again, at once, at the size given meanwhile; resumed,
+// the next picture is the one after it (or dropped as late).
+TEST(Flash_Player_Timeline, APausedPictureStandsStillAndTakesANewSizeAtOnce)
+{
+    Temp_Dir files;
+    Numbered_Layout layout;
+    layout.seconds = layout.sound_to = 7;
+    const Numbered_Video video = make_numbered_video(files / "paused.flv", layout);
+    ASSERT_FALSE(video.path.empty());
+    Numbered_Screen screen(video.start_ms);
+    Ended_Recorder recorder;
+    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
+    screen.watch(&engine->audio());
+    const std::uint64_t generation = engine->request_play("file:///" + video.path);
+
+    struct Pause {
+        int at_ms;
+        int width;
+        int height;
+    } pauses[] = {{1000, 160, 120}, {5000, 640, 480}};
+    for (const Pause& pause : pauses) {
+        SCOPED_TRACE(pause.at_ms);
+        ASSERT_TRUE(wait_until([&] { return engine->get_play_time() >= pause.at_ms; }));
+        engine->pause();
+        const int paused_at = engine->get_play_time();
+        const int presented = engine->video().get_frames_presented();
+        const int dropped = engine->video().get_frames_dropped();
+        const std::size_t drawn = screen.pictures().size();
+
+        engine->set_output_size(pause.width, pause.height);
+        ASSERT_TRUE(wait_until([&] { return first_at_size(screen.pictures(), pause.width, pause.height); },
+                               milliseconds(5000)))
+            << "the still picture is not drawn at the new size";
+        std::this_thread::sleep_for(seconds(10));
+        const std::vector<Shown_Picture> paused = screen.pictures();
+        // Since the pause: at most the one picture being presented as it
+        // came, and the still picture again.
+        EXPECT_LE(engine->video().get_frames_presented(), presented + 1) << "pictures went on while paused";
+        EXPECT_LE(paused.size(), drawn + 2);
+        EXPECT_EQ(engine->get_play_time(), paused_at);
+        const Shown_Picture* still = first_at_size(paused, pause.width, pause.height);
+        ASSERT_NE(still, nullptr);
+        ASSERT_GT(still, paused.data());
+        EXPECT_EQ(still->number, (still - 1)->number) << "the picture shown, drawn again";
+
+        engine->resume();
+        ASSERT_TRUE(wait_until([&] { return screen.pictures().size() > paused.size(); }, milliseconds(5000)));
+        const Shown_Picture next = screen.pictures()[paused.size()];
+        const int skipped = next.number - paused.back().number - 1;
+        EXPECT_GE(skipped, 0);
+        EXPECT_LE(skipped, engine->video().get_frames_dropped() - dropped) << "pictures were lost";
+        EXPECT_EQ(next.width, pause.width);
+    }
+    EXPECT_TRUE(recorder.wait_for(generation, seconds(7) + end_bound));
+    engine->stop();
+}
+
+} // namespace
