@@ -60,8 +60,8 @@ bool open_sdl_device()
     wanted.channels = device_channels;
     wanted.samples = device_buffer_frames;
     wanted.callback = sdl_audio_callback;
-    // No obtained spec: SDL converts to the hardware's, so every buffer the
-    // callback sees is in the format asked for.
+    // Without a second format to take what the hardware has, SDL converts
+    // to it itself: every buffer the callback fills is in the format above.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
         std::fprintf(stderr, "SDL_OpenAudio: %s\n", SDL_GetError());
         return false;
