@@ -123,9 +123,9 @@ void wx_Video_Controller::set_play_icon(bool pause)
 void wx_Video_Controller::set_play_time(int seconds, int duration)
 {
     const int percent = play_percent_of(seconds, duration);
-    // The duration alone is not compared: a new one shows with the next
-    // change of the seconds.
-    if (percent == view.play_percent && seconds == view.play_seconds)
+    // A new length shows at once too: a player paused at its first second
+    // would show none for the whole pause.
+    if (percent == view.play_percent && seconds == view.play_seconds && duration == view.duration)
         return;
     view.play_seconds = seconds;
     view.duration = duration;

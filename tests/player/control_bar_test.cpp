@@ -273,11 +273,12 @@ TEST_F(Control_Bar, KeepsItsSizeAndStartsEmpty)
     EXPECT_EQ(bar->attached_player(), nullptr);
 }
 
-TEST_F(Control_Bar, SetPlayTimeStoresOnlyWhenSecondsOrMarkerChange)
+TEST_F(Control_Bar, SetPlayTimeShowsANewTimeOrLength)
 {
     bar->set_play_time(0, 0);
     bar->set_play_time(0, 120);
-    EXPECT_EQ(bar->shown().duration, 0) << "a new duration waits for the seconds";
+    EXPECT_EQ(bar->shown().duration, 120) << "a length shows while the time stands (paused)";
+    EXPECT_EQ(bar->shown().play_seconds, 0);
     bar->set_play_time(1, 120);
     EXPECT_EQ(bar->shown().play_seconds, 1);
     EXPECT_EQ(bar->shown().duration, 120);
