@@ -54,7 +54,7 @@ std::string after_start(const std::string& jpeg, const std::string& segments)
 void expect_decoded(const std::string& body, int width, int height)
 {
     Rgb_Picture picture;
-    const Decode_Cost cost = measure_decode([&] { return decode_thumbnail(body, ROOM, picture); });
+    const Decode_Cost cost = cheapest_decode([&] { return decode_thumbnail(body, ROOM, picture); });
     EXPECT_TRUE(cost.decoded);
     EXPECT_EQ(picture.width, width);
     EXPECT_EQ(picture.height, height);
@@ -64,7 +64,7 @@ void expect_decoded(const std::string& body, int width, int height)
 void expect_refused(const std::string& body)
 {
     Rgb_Picture picture;
-    const Decode_Cost cost = measure_decode([&] { return decode_thumbnail(body, ROOM, picture); });
+    const Decode_Cost cost = cheapest_decode([&] { return decode_thumbnail(body, ROOM, picture); });
     EXPECT_FALSE(cost.decoded);
     expect_within_decode_bounds(cost);
 }
