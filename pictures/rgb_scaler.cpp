@@ -11,9 +11,8 @@ extern "C" {
 namespace {
 
 // A JPEG-range format (yuvj420p and the like) is its plain format with the
-// full range of values. libswscale takes it so and keeps the plain one,
-// so asked for the JPEG one again it would never find the conversion it
-// made: it is asked for the plain one and the range.
+// full range of values; libswscale warns of the JPEG ones, so it is given
+// the plain one and the range.
 AVPixelFormat plain_format(AVPixelFormat format, bool& full_range)
 {
     full_range = true;
@@ -76,23 +75,18 @@ bool Rgb_Scaler::prepare(int source_width, int source_height, int source_format,
 {
     if (source_format < 0)
         return false;
+    const Conversion wanted{source_width, source_height, source_format, output_width, output_height};
+    if (context && wanted == made)
+        return true;
+    sws_freeContext(context);
     bool full_range = false;
     const AVPixelFormat format = plain_format(static_cast<AVPixelFormat>(source_format), full_range);
-    // The full range is set on a context once made: one made for the other
-    // range is not kept.
-    if (full_range != source_full_range) {
-        sws_freeContext(context);
-        context = nullptr;
-    }
-    // Kept as it is when nothing changed.
-    SwsContext* const before = context;
-    context = sws_getCachedContext(context, source_width, source_height, format, output_width,
-                                   output_height, AV_PIX_FMT_RGB24, filter_flags(filter), nullptr,
-                                   nullptr, nullptr);
-    source_full_range = full_range;
+    context = sws_getContext(source_width, source_height, format, output_width, output_height, AV_PIX_FMT_RGB24,
+                             filter_flags(filter), nullptr, nullptr, nullptr);
     if (!context)
         return false;
-    if (full_range && context != before) {
+    made = wanted;
+    if (full_range) {
         const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
         sws_setColorspaceDetails(context, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
     }

@@ -36,8 +36,23 @@ private:
     // out.
     bool ensure_padded_frame(int width, int height);
 
+    // What the context converts, kept here rather than left to libswscale's
+    // cache: that frees a context whose parameters changed and makes one
+    // that may take its address, so a new context (whose range is still to
+    // be set) could not be told from the one kept.
+    struct Conversion {
+        int source_width = 0, source_height = 0, source_format = -1;
+        int output_width = 0, output_height = 0;
+        bool operator==(const Conversion& other) const
+        {
+            return source_width == other.source_width && source_height == other.source_height &&
+                   source_format == other.source_format && output_width == other.output_width &&
+                   output_height == other.output_height;
+        }
+    };
+
     Rgb_Filter filter;
     SwsContext* context = nullptr;
-    bool source_full_range = false; // what the context converts from
+    Conversion made; // what `context` converts
     AVFrame* padded = nullptr;
 };

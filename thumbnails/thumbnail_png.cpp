@@ -12,10 +12,11 @@ namespace {
 
 constexpr size_t SIGNATURE_SIZE = 8;
 
-// The chunks before the image data that make the picture.
+// The chunks besides the header that make the picture, before its image
+// data.
 bool makes_the_picture(const char* type)
 {
-    for (const char* kept : {"IHDR", "PLTE", "tRNS"})
+    for (const char* kept : {"PLTE", "tRNS"})
         if (std::memcmp(type, kept, 4) == 0)
             return true;
     return false;
@@ -28,13 +29,14 @@ void append_be32(std::string& out, std::uint32_t value)
 }
 
 // The image data, inflated here as the IDAT chunks come while it stays
-// within `limit` bytes (a real picture's rows), and written into `out` as
-// one IDAT chunk of stored zlib blocks: the decoder copies the rows out of
-// it instead of inflating the data a second time, and its inflater reads
-// only what this one wrote.
+// within `limit` bytes (a real picture's rows) and `blocks_limit` deflate
+// blocks, and written into `out` as one IDAT chunk of stored zlib blocks:
+// the decoder copies the rows out of it instead of inflating the data a
+// second time, and its inflater reads only what this one wrote.
 class Image_Data {
 public:
-    Image_Data(std::uint64_t limit, std::string& out) : limit(limit), out(out)
+    Image_Data(std::uint64_t limit, std::uint64_t blocks_limit, std::string& out)
+        : limit(limit), blocks_limit(blocks_limit), out(out)
     {
         ready = inflateInit(&stream) == Z_OK;
         start = out.size();
@@ -49,10 +51,14 @@ public:
     {
         stream.next_in = const_cast<Bytef*>(data);
         stream.avail_in = static_cast<uInt>(size);
-        while (ready && !ended && stream.avail_in > 0 && inflated <= limit) {
+        while (ready && !ended && stream.avail_in > 0 && inflated <= limit && blocks <= blocks_limit) {
             stream.next_out = rows.data() + filled;
             stream.avail_out = static_cast<uInt>(rows.size() - filled);
-            const int result = inflate(&stream, Z_NO_FLUSH);
+            // Stops at the end of each block (and of the zlib header), to
+            // count them.
+            const int result = inflate(&stream, Z_BLOCK);
+            if (stream.data_type & 128)
+                ++blocks;
             const size_t count = rows.size() - filled - stream.avail_out;
             inflated += count;
             filled += count;
@@ -62,10 +68,10 @@ public:
                 store(false);
         }
     }
-    // Ends the chunk; false when the data is broken or passed its limit.
+    // Ends the chunk; false when the data is broken or passed its limits.
     bool finish()
     {
-        if (!ready || inflated > limit)
+        if (!ready || inflated > limit || blocks > blocks_limit)
             return false;
         store(true);
         append_be32(out, checksum);
@@ -98,6 +104,8 @@ private:
     std::array<unsigned char, 0xFFFF> rows; // a stored block's most
     size_t filled = 0;
     std::uint64_t limit;
+    std::uint64_t blocks_limit;
+    std::uint64_t blocks = 0;
     std::string& out;
     size_t start = 0;
     std::uint64_t inflated = 0;
@@ -143,20 +151,31 @@ std::uint64_t png_row_bytes(const Body_Bytes& bytes, size_t ihdr)
     return total;
 }
 
+std::uint64_t png_deflate_blocks_max(const Body_Bytes& bytes, size_t ihdr)
+{
+    // zlib at its least memory ends a block every 128 codes, each code at
+    // least a byte of the rows; an encoder that flushes after every row
+    // adds two blocks a row (a row of each pass when interlaced: fewer
+    // than twice the picture's).
+    return 64 + png_row_bytes(bytes, ihdr) / 64 + 4 * std::uint64_t{bytes.be32(ihdr + 4)};
+}
+
 bool png_for_decoding(const std::string& body, std::string& kept)
 {
     // The signature, then IHDR first (the header check made sure of both).
+    constexpr size_t HEADER_CHUNK_SIZE = 12 + 13;
     const Body_Bytes bytes(body);
-    if (!bytes.has(SIGNATURE_SIZE, 8 + 13) || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
+    if (!bytes.has(SIGNATURE_SIZE, HEADER_CHUNK_SIZE) || std::memcmp(&body[SIGNATURE_SIZE + 4], "IHDR", 4) != 0 ||
         bytes.be32(SIGNATURE_SIZE) != 13)
         return false;
     const std::uint64_t rows = png_row_bytes(bytes, SIGNATURE_SIZE + 8);
     if (rows == 0)
         return false;
-    kept.assign(body, 0, SIGNATURE_SIZE);
+    const std::uint64_t blocks_max = png_deflate_blocks_max(bytes, SIGNATURE_SIZE + 8);
+    kept.assign(body, 0, SIGNATURE_SIZE + HEADER_CHUNK_SIZE);
     kept.reserve(SIGNATURE_SIZE + 1024 + rows + rows / 0xFFFF * 5 + 64);
     std::unique_ptr<Image_Data> image_data;
-    size_t pos = SIGNATURE_SIZE;
+    size_t pos = SIGNATURE_SIZE + HEADER_CHUNK_SIZE;
     // Length, type, data, CRC; a chunk cut short ends the picture.
     while (body.size() - pos >= 12) {
         const std::uint32_t length = bytes.be32(pos);
@@ -166,9 +185,13 @@ bool png_for_decoding(const std::string& body, std::string& kept)
         pos += 12 + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
+        // What size the picture has is the first header's (the header check
+        // read it): a second one is no picture.
+        if (std::memcmp(type, "IHDR", 4) == 0)
+            return false;
         if (std::memcmp(type, "IDAT", 4) == 0) {
             if (!image_data)
-                image_data = std::make_unique<Image_Data>(rows, kept);
+                image_data = std::make_unique<Image_Data>(rows, blocks_max, kept);
             image_data->add(bytes.from(pos - 4 - length), length);
         } else if (makes_the_picture(type)) {
             if (image_data)

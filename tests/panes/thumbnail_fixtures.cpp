@@ -17,17 +17,6 @@ void append_be32(std::string& bytes, std::uint32_t value)
         bytes += static_cast<char>((value >> shift) & 0xFF);
 }
 
-std::string png_chunk(const char* type, const std::string& data)
-{
-    std::string chunk;
-    append_be32(chunk, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = type + data;
-    chunk += typed;
-    append_be32(chunk, static_cast<std::uint32_t>(
-                           crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-    return chunk;
-}
-
 // `size` zero bytes, compressed (zlib) into a few kilobytes for each
 // megabyte.
 std::string zeros_compressed(size_t size)

@@ -7,14 +7,14 @@
 #include <malloc.h>
 #include <string>
 
-namespace {
-
 double thread_cpu_ms()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+namespace {
 
 // A line "<field>: <n> kB" of /proc/self/status, in kilobytes; -1 when
 // there is none.

@@ -17,6 +17,9 @@ struct Decode_Cost {
 // whatever earlier decodes left free.
 enum class Decode_Memory { NEW_PAGES, REUSED };
 
+// The CPU time this thread has used, in milliseconds.
+double thread_cpu_ms();
+
 // Runs `decode` once on this thread and measures it; `decoded` is what it
 // returned.
 Decode_Cost measure_decode(const std::function<bool()>& decode, Decode_Memory memory = Decode_Memory::NEW_PAGES);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <zlib.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -99,6 +100,80 @@ Jpeg_Plan plan_444(int width, int height, int colours)
     plan.progressive = true;
     return plan;
 }
+
+void append_be32(std::string& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// The 13 bytes of data of a square PNG's header.
+std::string png_header_data(int side, int depth, int colour_type, bool interlaced)
+{
+    std::string ihdr;
+    append_be32(ihdr, static_cast<std::uint32_t>(side));
+    append_be32(ihdr, static_cast<std::uint32_t>(side));
+    ihdr += static_cast<char>(depth);
+    ihdr += static_cast<char>(colour_type);
+    ihdr += std::string(2, '\0'); // deflate, adaptive filters
+    ihdr += interlaced ? '\1' : '\0';
+    return ihdr;
+}
+
+// Deflate's bits, first bit lowest.
+class Deflate_Bits {
+public:
+    void put(unsigned value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            put_bit((value >> i) & 1);
+    }
+    // A Huffman code, first bit highest.
+    void put_code(unsigned code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            put_bit((code >> i) & 1);
+    }
+    // A block that defines code tables, a literal/length code of the end
+    // of block alone, and holds nothing but that end.
+    void put_empty_block_with_tables()
+    {
+        put(0, 1); // not the last block
+        put(2, 2); // code tables follow
+        put(0, 5); // 257 literal/length codes
+        put(0, 5); // 1 distance code
+        put(14, 4); // 18 code length codes, in their order:
+        for (unsigned symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1})
+            put(symbol == 18 ? 1 : symbol <= 1 ? 2 : 0, 3); // 18: "0", 0: "10", 1: "11"
+        put_code(0, 1); // 138 lengths 0
+        put(138 - 11, 7);
+        put_code(0, 1); // 118 lengths 0: no literals
+        put(118 - 11, 7);
+        put_code(3, 2); // the end of block: length 1
+        put_code(2, 2); // the distance code: none
+        put_code(0, 1); // the end of block
+    }
+    // An empty stored block: the next block starts at a byte.
+    void put_empty_stored_block()
+    {
+        put(0, 3);
+        if (used > 0)
+            put(0, 8 - used);
+        bytes += std::string("\0\0\xFF\xFF", 4);
+    }
+
+    std::string bytes;
+
+private:
+    void put_bit(unsigned bit)
+    {
+        if (used == 0)
+            bytes += '\0';
+        bytes.back() = static_cast<char>(static_cast<unsigned char>(bytes.back()) | bit << used);
+        used = (used + 1) % 8;
+    }
+    int used = 0; // bits of the last byte
+};
 
 void append_le16(std::string& bytes, unsigned value)
 {
@@ -313,17 +388,10 @@ int square_side_within(std::uint64_t pixels)
 
 int png_side_within_bound(int depth, int colour_type, bool interlaced)
 {
-    std::string ihdr(13, '\0');
-    ihdr[8] = static_cast<char>(depth);
-    ihdr[9] = static_cast<char>(colour_type);
-    ihdr[12] = interlaced ? 1 : 0;
-    for (int side = static_cast<int>(THUMBNAIL_SIDE_MAX);; --side) {
-        for (int i = 0; i < 4; ++i)
-            ihdr[static_cast<size_t>(i)] = ihdr[static_cast<size_t>(4 + i)] =
-                static_cast<char>(side >> (24 - 8 * i));
-        if (png_row_bytes(Body_Bytes(ihdr), 0) <= THUMBNAIL_PNG_ROW_BYTES_MAX)
+    for (int side = static_cast<int>(THUMBNAIL_SIDE_MAX);; --side)
+        if (png_row_bytes(Body_Bytes(png_header_data(side, depth, colour_type, interlaced)), 0) <=
+            THUMBNAIL_PNG_ROW_BYTES_MAX)
             return side;
-    }
 }
 
 std::vector<Sample_Picture> pictures_at_the_bound()
@@ -333,11 +401,16 @@ std::vector<Sample_Picture> pictures_at_the_bound()
     const int png_rgba64 = png_side_within_bound(16, 6, false);
     const int png_interlaced = png_side_within_bound(16, 6, true);
     const int progressive = square_side_within(THUMBNAIL_PROGRESSIVE_JPEG_PIXELS_MAX);
+    // Less a few hundred for the rows' own blocks.
+    const auto png_rgb_empty_blocks =
+        static_cast<int>(png_deflate_blocks_max(Body_Bytes(png_header_data(png_rgb, 8, 2, false)), 0) - 256);
     return {
         {"8-bit PNG", encoded_sample(Sample_Format::PNG_RGB, png_rgb, png_rgb), true},
         {"16-bit RGBA PNG", encoded_sample(Sample_Format::PNG_RGBA64, png_rgba64, png_rgba64), true},
         {"interlaced 16-bit RGBA PNG",
          encoded_sample(Sample_Format::PNG_RGBA64_INTERLACED, png_interlaced, png_interlaced), true},
+        {"8-bit PNG of nearly the most deflate blocks", png_of_empty_blocks(png_rgb, png_rgb, png_rgb_empty_blocks),
+         true},
         {"baseline JPEG 4:2:0", encoded_sample(Sample_Format::JPEG_BASELINE_420, side, side), true},
         {"baseline JPEG 4:4:4", encoded_sample(Sample_Format::JPEG_BASELINE_444, side, side), true},
         {"progressive JPEG", progressive_jpeg_sample(progressive, progressive, 3), true},
@@ -351,4 +424,36 @@ std::vector<Sample_Picture> pictures_at_the_bound()
         {"24-bit BMP", encoded_sample(Sample_Format::BMP_RGB, side, side), true},
         {"8-bit BMP", encoded_sample(Sample_Format::BMP_PALETTE, side, side), true},
     };
+}
+
+std::string png_chunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    append_be32(chunk, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    chunk += typed;
+    append_be32(chunk, static_cast<std::uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    return chunk;
+}
+
+std::string png_of_empty_blocks(int width, int height, int blocks)
+{
+    const std::string png = encoded_sample(Sample_Format::PNG_RGB, width, height);
+    // Its chunks before the image data, the image data as one zlib stream,
+    // and the chunks after it.
+    std::string before, image_data, after;
+    const Body_Bytes bytes(png);
+    for (size_t pos = 8; bytes.has(pos, 12) && bytes.has(pos + 12, bytes.be32(pos)); pos += 12 + bytes.be32(pos)) {
+        if (png.compare(pos + 4, 4, "IDAT") == 0)
+            image_data += png.substr(pos + 8, bytes.be32(pos));
+        else
+            (image_data.empty() ? before : after) += png.substr(pos, 12 + bytes.be32(pos));
+    }
+    Deflate_Bits empty;
+    for (int i = 0; i < blocks; ++i)
+        empty.put_empty_block_with_tables();
+    empty.put_empty_stored_block();
+    return png.substr(0, 8) + before + png_chunk("IDAT", image_data.substr(0, 2) + empty.bytes + image_data.substr(2)) +
+           after;
 }

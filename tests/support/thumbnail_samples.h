@@ -56,6 +56,13 @@ std::string gif_of(int width, int height, int frames = 1);
 // Where the first frame's image descriptor of a gif_of() starts.
 constexpr size_t GIF_FIRST_FRAME = 13 + 6;
 
+// A PNG chunk: length, type, data and checksum.
+std::string png_chunk(const std::string& type, const std::string& data);
+// The test picture as an 8-bit RGB PNG whose image data starts with
+// `blocks` deflate blocks that each define code tables and hold nothing
+// (under 12 bytes each), before the rows as FFmpeg's encoder wrote them.
+std::string png_of_empty_blocks(int width, int height, int blocks);
+
 struct Sample_Picture {
     std::string what;
     std::string body;
@@ -66,7 +73,11 @@ struct Sample_Picture {
 // THUMBNAIL_SIDE_MAX.
 int square_side_within(std::uint64_t pixels);
 
+// The side of the largest square PNG of that depth and colour type whose
+// rows the bound allows.
+int png_side_within_bound(int depth, int colour_type, bool interlaced);
+
 // Honest pictures at each format's bound (the largest square it allows),
-// and the costliest JPEG allowed: each decodes or is refused within the
+// and the costliest JPEG and PNG allowed: each decodes or is refused within the
 // decoding bounds.
 std::vector<Sample_Picture> pictures_at_the_bound();

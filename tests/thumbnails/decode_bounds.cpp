@@ -1,5 +1,7 @@
 #include "tests/thumbnails/decode_bounds.h"
 
+#include "tests/support/cheapest_run.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,11 @@ namespace {
 constexpr double CPU_FACTOR = 5;
 
 } // namespace
+
+Decode_Cost cheapest_decode(const std::function<bool()>& decode)
+{
+    return cheapest_run([&] { return measure_decode(decode); }, DECODE_CPU_MS_BOUND * CPU_FACTOR);
+}
 
 void expect_within_decode_bounds(const Decode_Cost& cost)
 {

@@ -8,7 +8,6 @@
 #include "thumbnails/thumbnail_png.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
 
@@ -26,20 +25,6 @@ std::vector<Chunk> chunks_of(const std::string& png)
     return chunks;
 }
 
-std::string chunk(const std::string& type, const std::string& data)
-{
-    std::string out;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((data.size() >> shift) & 0xFF);
-    const std::string typed = type + data;
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
-    out += typed;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += static_cast<char>((crc >> shift) & 0xFF);
-    return out;
-}
-
 // `png` with `extra` chunks after its header and `late` after its image
 // data.
 std::string with_chunks(const std::string& png, const std::string& extra, const std::string& late = "")
@@ -47,6 +32,13 @@ std::string with_chunks(const std::string& png, const std::string& extra, const 
     const size_t header_end = 8 + 12 + 13;
     const size_t end = png.size() - 12;
     return png.substr(0, header_end) + extra + png.substr(header_end, end - header_end) + late + png.substr(end);
+}
+
+// What png_deflate_blocks_max() allows the 8-bit RGB PNG of that size.
+int deflate_blocks_max(int width, int height)
+{
+    const std::string png = encoded_sample(Sample_Format::PNG_RGB, width, height);
+    return static_cast<int>(png_deflate_blocks_max(Body_Bytes(png), 16));
 }
 
 bool same_pixels(const Rgb_Picture& a, const Rgb_Picture& b)
@@ -58,9 +50,9 @@ bool same_pixels(const Rgb_Picture& a, const Rgb_Picture& b)
 
 TEST(Png_Reader, TheDecoderIsHandedThePictureChunksWithTheirRowsStored)
 {
-    const std::string text = chunk("tEXt", std::string("Comment\0a few words", 19)) +
-                             chunk("iTXt", std::string("XML:com.adobe.xmp\0\0\0\0\0<x/>", 26));
-    const std::string transparency = chunk("tRNS", std::string("\x00\x10\x00\x20\x00\x30", 6));
+    const std::string text = png_chunk("tEXt", std::string("Comment\0a few words", 19)) +
+                             png_chunk("iTXt", std::string("XML:com.adobe.xmp\0\0\0\0\0<x/>", 26));
+    const std::string transparency = png_chunk("tRNS", std::string("\x00\x10\x00\x20\x00\x30", 6));
     struct Case {
         const char* what;
         std::string body;
@@ -71,6 +63,8 @@ TEST(Png_Reader, TheDecoderIsHandedThePictureChunksWithTheirRowsStored)
         {"interlaced", with_chunks(encoded_sample(Sample_Format::PNG_RGBA64_INTERLACED, 150, 100), text)},
         // More rows than one stored block holds.
         {"large", encoded_sample(Sample_Format::PNG_RGB, 300, 200)},
+        // Nearly as many deflate blocks as an encoder may write.
+        {"of many deflate blocks", png_of_empty_blocks(150, 100, deflate_blocks_max(150, 100) - 16)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +89,7 @@ TEST(Png_Reader, TheDecoderIsHandedThePictureChunksWithTheirRowsStored)
     }
 }
 
-TEST(Png_Reader, RefusesImageDataThatIsBrokenTooLongOrOutOfPlace)
+TEST(Png_Reader, RefusesImageDataThatIsBrokenTooLongOrOutOfPlaceAndASecondHeader)
 {
     const std::string png = encoded_sample(Sample_Format::PNG_RGB, 64, 48);
     std::string broken = png;
@@ -107,8 +101,11 @@ TEST(Png_Reader, RefusesImageDataThatIsBrokenTooLongOrOutOfPlace)
     } cases[] = {
         {"image data that does not inflate", broken},
         {"a header chunk after the image data", with_chunks(png, "", header)},
-        {"a palette after the image data", with_chunks(png, "", chunk("PLTE", std::string(6, '\x10')))},
+        {"a palette after the image data", with_chunks(png, "", png_chunk("PLTE", std::string(6, '\x10')))},
         {"no image data", png.substr(0, 8 + 12 + 13) + png.substr(png.size() - 12)},
+        {"a second header", with_chunks(png, header)},
+        {"image data of more deflate blocks than an encoder writes",
+         png_of_empty_blocks(64, 48, deflate_blocks_max(64, 48))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

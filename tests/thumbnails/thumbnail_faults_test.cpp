@@ -54,7 +54,7 @@ std::string after_start(const std::string& jpeg, const std::string& segments)
 void expect_decoded(const std::string& body, int width, int height)
 {
     Rgb_Picture picture;
-    const Decode_Cost cost = measure_decode([&] { return decode_thumbnail(body, ROOM, picture); });
+    const Decode_Cost cost = cheapest_decode([&] { return decode_thumbnail(body, ROOM, picture); });
     EXPECT_TRUE(cost.decoded);
     EXPECT_EQ(picture.width, width);
     EXPECT_EQ(picture.height, height);
@@ -64,7 +64,7 @@ void expect_decoded(const std::string& body, int width, int height)
 void expect_refused(const std::string& body)
 {
     Rgb_Picture picture;
-    const Decode_Cost cost = measure_decode([&] { return decode_thumbnail(body, ROOM, picture); });
+    const Decode_Cost cost = cheapest_decode([&] { return decode_thumbnail(body, ROOM, picture); });
     EXPECT_FALSE(cost.decoded);
     expect_within_decode_bounds(cost);
 }
@@ -140,7 +140,42 @@ TEST(Thumbnail_Faults, ASecondFrameHeaderIsRefused)
     }
 }
 
-// 5. Honest pictures at the bounds, once 130 to 290 ms (16-bit PNG,
+// 5. PNG image data of about 185,000 deflate blocks that each define code
+// tables and hold nothing (2 MiB), then the rows of a small picture or of
+// the most rows allowed: 106 to 170 ms in a Release build, the inflater
+// building tables for every block.
+TEST(Thumbnail_Faults, ImageDataOfEmptyDeflateBlocksIsRefused)
+{
+    for (int picture_side : {64, png_side_within_bound(8, 2, false)}) {
+        SCOPED_TRACE(picture_side);
+        const std::string body = png_of_empty_blocks(picture_side, picture_side, 185'000);
+        EXPECT_GT(body.size(), 2'000'000u);
+        EXPECT_TRUE(thumbnail_header_acceptable(read_picture_header(body)));
+        expect_refused(body);
+    }
+}
+
+// 6. A second PNG header: the header check read the first, 8 × 8; our
+// reader handed both to the decoder, and left it to the decoder to refuse.
+TEST(Thumbnail_Faults, ASecondPngHeaderIsRefused)
+{
+    const std::string small = encoded_sample(Sample_Format::PNG_RGB, 8, 8);
+    const size_t header_end = 8 + 12 + 13;
+    std::string large = small.substr(16, 13);
+    large.replace(0, 8, std::string("\0\0\x04\0\0\0\x04\0", 8));
+    const struct {
+        const char* what;
+        std::string second;
+    } cases[] = {{"the same", small.substr(8, header_end - 8)}, {"of 1024 x 1024", png_chunk("IHDR", large)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string body = small.substr(0, header_end) + c.second + small.substr(header_end);
+        EXPECT_EQ(read_picture_header(body).width, 8u);
+        expect_refused(body);
+    }
+}
+
+// 7. Honest pictures at the bounds, once 130 to 290 ms (16-bit PNG,
 // progressive CMYK JPEG, the most progressive scans, many Huffman tables,
 // ordinary 1024 × 1024 JPEG, GIF and BMP): each decoded or refused within
 // the bounds, at the size drawn.
