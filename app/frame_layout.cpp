@@ -51,34 +51,17 @@ int scroll_bar_height(const wxWindow* window)
     return std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, window));
 }
 
-// How far right the shown labels under `parent` reach, at `depth` below
-// the tree's hidden root. The tree puts a label at its spacing plus one
-// indent per level.
-int labels_right_edge(const wxTreeCtrl* tree, const wxTreeItemId& parent, int depth)
-{
-    int right = 0;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
-         item = tree->GetNextChild(parent, cookie)) {
-        const int x = static_cast<int>(tree->GetSpacing() + (depth + 1) * tree->GetIndent());
-        right = std::max(right, x + tree->GetTextExtent(tree->GetItemText(item)).x);
-        if (tree->IsExpanded(item))
-            right = std::max(right, labels_right_edge(tree, item, depth + 1));
-    }
-    return right;
-}
-
-// The width that shows the panel's tree whole, as it is expanded at
-// start, beside the tree's scroll bar.
-int width_for_tree(const wxWindow* panel)
+// The width that shows the Video Box's own labels whole beside the tree's
+// scroll bar.
+int width_for_tree(const Video_Box_Panel* panel)
 {
     for (const wxWindow* child : panel->GetChildren()) {
         const auto* tree = dynamic_cast<const wxTreeCtrl*>(child);
-        if (!tree || !tree->GetRootItem().IsOk())
+        if (!tree)
             continue;
         const int label_margin = 4;
-        const int tree_width = labels_right_edge(tree, tree->GetRootItem(), 0) + label_margin
-            + tree->GetWindowBorderSize().x + scroll_bar_width(panel);
+        const int tree_width = panel->labels_width() + label_margin + tree->GetWindowBorderSize().x
+            + scroll_bar_width(panel);
         return panel->GetBestSize().x - tree->GetEffectiveMinSize().x + tree_width;
     }
     return panel->GetBestSize().x;
@@ -104,9 +87,9 @@ void Corvid_Frame::set_up_size()
 
     wxAuiPaneInfo& toolbar = aui_manager.GetPane(toolbar_panel);
     wanted.toolbar_height = std::max(toolbar.best_size.y, toolbar_panel->GetBestSize().y);
-    // The tree's longest label; the list's canvas with two Detail cells
-    // across beside its scroll bar, or a whole List row; and the centre
-    // pane's controls.
+    // The tree's own labels, not the bookmarks; the list's canvas with two
+    // Detail cells across beside its scroll bar, or a whole List row; and
+    // the centre pane's controls.
     wanted.video_box_width = width_for_tree(video_box_panel);
     Video_List_Canvas* list_canvas = video_list_panel->get_canvas();
     const int list_beside_canvas =

@@ -126,6 +126,11 @@ size_t YouTube_Client::feed_xml(const char* block, size_t length)
     return length;
 }
 
+bool YouTube_Client::feed_is_broken() const
+{
+    return parser && XML_GetErrorCode(parser) != XML_ERROR_NONE;
+}
+
 void YouTube_Client::end_feed()
 {
     if (parser) {

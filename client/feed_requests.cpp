@@ -56,14 +56,20 @@ bool YouTube_Client::run_feed_request(const Feed_Request& request,
             curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
             // An error answer is not a feed: its body is never parsed.
             curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-            // A document without end must not grow the page or hold the
-            // worker: past its bound the transfer ends as failed.
+            // A document that has met a fault is read no further: the
+            // parser would only report it again for every later block.
             Curl_Body_Writer document([this](const char* block, size_t length) {
                 feed_xml(block, length);
-                return true;
+                return !feed_is_broken();
             });
+            // A document without end must not grow the page or hold the
+            // worker: past its bound the transfer ends as failed.
             document.attach(handle, stop_flag, static_cast<int64_t>(FEED_DOCUMENT_MAX));
-            succeeded = transfer_succeeded(handle, perform(handle));
+            const CURLcode result = perform(handle);
+            // Only a 2xx answer reaches the parser: a request ended at its
+            // document's fault succeeds with the entries before the fault.
+            succeeded = document.write_failed() ? answer_is_success(handle)
+                                                : transfer_succeeded(handle, result);
         }
         end_feed();
     }

@@ -42,7 +42,8 @@ public:
     void wake() { running_transfer.wake(); }
 
     // Feed requests, blocking until the transfer and the parse have ended.
-    // True when the transfer succeeded with a 2xx answer. A listener gets
+    // True when the transfer succeeded with a 2xx answer; a malformed
+    // document ends it at its fault, as a success. A listener gets
     // on_status first and on_finished last, whatever happens. The form with
     // a result list appends copies of the entries and, on success only,
     // stores the feed's total in `total`.
@@ -110,6 +111,8 @@ public:
     bool begin_feed(YouTube_Client_Event* listener, std::vector<Video_Entry>* results,
                     size_t entry_limit = SIZE_MAX);
     size_t feed_xml(const char* block, size_t length);
+    // True once the document has met a fault: no later block is parsed.
+    bool feed_is_broken() const;
     void end_feed();
 
     // The last total and start index read from a feed (0 on a new client).

@@ -8,6 +8,7 @@
 #include "stores/bookmarks/corvid_db.h"
 #include "toolkit/toolkit_text.h"
 
+#include <algorithm>
 #include <wx/sizer.h>
 
 Video_Box_Panel::Video_Box_Panel(wxWindow* parent, Pane_Mediators* frame)
@@ -66,6 +67,33 @@ void Video_Box_Panel::create_controls()
     SetSizer(outer_sizer);
     outer_sizer->SetSizeHints(this);
     Fit();
+}
+
+namespace {
+
+// How far right the shown labels under `parent` reach, at `depth` below
+// the tree's hidden root, those under `left_out` not counted. The tree
+// puts a label at its spacing plus one indent per level.
+int labels_right_edge(const wxTreeCtrl* tree, const wxTreeItemId& parent, int depth,
+                      const wxTreeItemId& left_out)
+{
+    int right = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie)) {
+        const int x = static_cast<int>(tree->GetSpacing() + (depth + 1) * tree->GetIndent());
+        right = std::max(right, x + tree->GetTextExtent(tree->GetItemText(item)).x);
+        if (tree->IsExpanded(item) && item != left_out)
+            right = std::max(right, labels_right_edge(tree, item, depth + 1, left_out));
+    }
+    return right;
+}
+
+} // namespace
+
+int Video_Box_Panel::labels_width() const
+{
+    return labels_right_edge(tree, root_item, 0, bookmark_item);
 }
 
 void Video_Box_Panel::stop()

@@ -48,6 +48,11 @@ public:
     void add_bookmark(const Video_Entry& video);
     void reload_bookmarks();
 
+    // How far right the tree's own labels reach (its branches and the
+    // standard feeds), what the pane's width is made for. Bookmark titles
+    // are the user's and may be of any length: the tree scrolls to them.
+    int labels_width() const;
+
     // Ends a running request and the worker; every request is refused
     // afterwards and no late result is shown. Runs before the windows go.
     void stop();

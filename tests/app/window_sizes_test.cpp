@@ -14,6 +14,7 @@
 #include "panes/video_box/video_box_panel.h"
 #include "panes/video_list/video_list_canvas.h"
 #include "panes/video_list/video_list_panel.h"
+#include "stores/bookmarks/corvid_db.h"
 #include "tests/support/dialog_answers.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
@@ -128,7 +129,7 @@ TEST(Frame_Size_Plan, TheListHoldsARowWhereTheCentrePaneKeepsItsWidth)
     }
 }
 
-TEST(Frame_Size_Plan, ALongBookmarkTreeGetsAQuarterOfTheWidth)
+TEST(Frame_Size_Plan, AWideTreeGetsAQuarterOfTheWidth)
 {
     Frame_Pane_Sizes wanted = typical_panes();
     wanted.video_box_width = 2000;
@@ -178,18 +179,28 @@ protected:
     void SetUp() override
     {
         set_config_directory(dir.path());
+        open_frame();
+    }
+    void TearDown() override
+    {
+        close_frame();
+        set_config_directory("config");
+    }
+
+    // As the program starts and ends.
+    void open_frame()
+    {
         frame = new Corvid_Frame(wx("Corvid"));
         show_maximized(frame);
         ASSERT_TRUE(pump_until([&] { return frame->IsShownOnScreen(); }));
         settle();
     }
-    void TearDown() override
+    void close_frame()
     {
         if (frame) {
             frame->Destroy();
             pump_until([&] { return !frame; });
         }
-        set_config_directory("config");
     }
 
     // Lets the size events and the layout they cause run.
@@ -234,6 +245,14 @@ std::vector<Video_Entry> some_entries(int count)
     return list;
 }
 
+wxTreeCtrl* video_box_tree(Corvid_Frame* frame)
+{
+    for (wxWindow* child : frame->get_video_box_panel()->GetChildren())
+        if (auto* tree = dynamic_cast<wxTreeCtrl*>(child))
+            return tree;
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
@@ -272,10 +291,7 @@ TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
         << ", centre pane " << pane_window(Frame_Pane::MAIN)->GetSize().x;
 
     // The tree's labels are whole.
-    wxTreeCtrl* tree = nullptr;
-    for (wxWindow* child : frame->get_video_box_panel()->GetChildren())
-        if (!tree)
-            tree = dynamic_cast<wxTreeCtrl*>(child);
+    wxTreeCtrl* tree = video_box_tree(frame);
     ASSERT_NE(tree, nullptr);
     const wxTreeItemId root = tree->GetRootItem();
     wxTreeItemIdValue top_cookie;
@@ -290,6 +306,48 @@ TEST_F(Frame_Sizes, TheFrameStartsAtASizeItsPanesFit)
         ++feed_count;
     }
     EXPECT_EQ(feed_count, 8);
+}
+
+// Bookmark titles are the user's and may be of any length: a long one
+// leaves the panes as they were at the next start, and the tree scrolls
+// to it.
+TEST_F(Frame_Sizes, ALongBookmarkTitleLeavesThePanesAsTheyWere)
+{
+    const Frame_Pane places[] = {Frame_Pane::VIDEO_BOX, Frame_Pane::VIDEO_LIST, Frame_Pane::MAIN};
+    const auto where = [&](Frame_Pane place) {
+        const wxRect box = pane_window(place)->GetRect();
+        return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x"
+            + std::to_string(box.height);
+    };
+    std::vector<std::string> before;
+    for (Frame_Pane place : places)
+        before.push_back(where(place));
+    close_frame();
+
+    Corvid_DB bookmarks;
+    Video_Entry video;
+    for (int i = 0; i < 8; ++i)
+        video.title += "A rather long title for a video, ";
+    Bookmark_Entry entry;
+    ASSERT_TRUE(entry.set_video(video));
+    bookmarks.add(entry);
+    ASSERT_TRUE(bookmarks.save());
+    ASSERT_NO_FATAL_FAILURE(open_frame());
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(where(places[i]), before[i]) << frame_pane_name(places[i]);
+    wxTreeCtrl* tree = video_box_tree(frame);
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId bookmark_branch = tree->GetLastChild(tree->GetRootItem());
+    const wxTreeItemId bookmark = tree->GetFirstChild(bookmark_branch, cookie);
+    ASSERT_TRUE(bookmark.IsOk());
+    // The title reaches past the tree's width, and the tree scrolls to
+    // its end.
+    wxRect label;
+    ASSERT_TRUE(tree->GetBoundingRect(bookmark, label, true));
+    EXPECT_GT(label.GetRight(), tree->GetClientSize().x);
+    EXPECT_GE(tree->GetVirtualSize().x, label.GetRight());
 }
 
 TEST_F(Frame_Sizes, ShownResizedAndClosedWithoutAToolkitWarning)

@@ -3,6 +3,7 @@
 #include "tests/client/recording_listener.h"
 #include "tests/client/service_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <curl/curl.h>
 #include <future>
@@ -228,6 +229,54 @@ TEST_F(Feed_Requests, DocumentCutInsideThirdEntryHandsOverTwo)
     EXPECT_EQ(calls[3].rfind("entry ", 0), 0u);
     EXPECT_EQ(calls[4].rfind("entry ", 0), 0u);
     EXPECT_EQ(calls[5], "finished 1");
+}
+
+// A malformed document is read no further than its fault: the fault is
+// reported once, the entries before it are handed over and the request
+// succeeds, in both forms of result.
+TEST_F(Feed_Requests, AMalformedFeedEndsAtItsFault)
+{
+    YouTube_Client client;
+    Recording_Listener well_formed;
+    ASSERT_TRUE(client.search_videos("", 1, 3, &well_formed));
+    const Calls well_formed_calls = well_formed.calls();
+    ASSERT_GE(well_formed_calls.size(), 6u);
+    int well_formed_total = 0;
+    std::vector<Video_Entry> well_formed_results;
+    ASSERT_TRUE(client.search_videos("", 1, 3, well_formed_results, well_formed_total));
+
+    // The page with a fault in its third entry, and far more than a block
+    // of the page again behind it.
+    const std::string page = fetch_body(address("/feeds/api/videos?vq=&start-index=1&format=5&max-results=50"));
+    size_t third = page.find("<entry>");
+    for (int i = 0; i < 2 && third != std::string::npos; ++i)
+        third = page.find("<entry>", third + 1);
+    ASSERT_NE(third, std::string::npos);
+    std::string malformed = page.substr(0, third) + "<entry><id>broken</id><title>x</entry>";
+    while (malformed.size() < 1024 * 1024)
+        malformed += page.substr(third);
+    service.serve_body("/feeds/api/videos", malformed, "application/atom+xml; charset=UTF-8");
+
+    Recording_Listener listener;
+    testing::internal::CaptureStdout();
+    const bool succeeded = client.search_videos("", 1, 3, &listener);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(succeeded);
+    Calls expected(well_formed_calls.begin(), well_formed_calls.begin() + 5); // status, total, start, two entries
+    expected.push_back("finished 0");
+    EXPECT_EQ(listener.calls(), expected);
+    EXPECT_EQ(printed.rfind("mismatched tag at line ", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed.substr(0, 500);
+
+    std::vector<Video_Entry> results;
+    int total = -7;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(client.search_videos("", 1, 3, results, total));
+    const std::string printed_for_list = testing::internal::GetCapturedStdout();
+    const std::vector<Video_Entry> first_two(well_formed_results.begin(), well_formed_results.begin() + 2);
+    EXPECT_EQ(describe(results), describe(first_two));
+    EXPECT_EQ(total, well_formed_total);
+    EXPECT_EQ(printed_for_list, printed);
 }
 
 } // namespace
