@@ -8,6 +8,7 @@
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
 #include "toolkit/brush_fill.h"
+#include "toolkit/left_clicks.h"
 
 #include <algorithm>
 #include <mutex>
@@ -30,7 +31,7 @@ wx_TV_Wall::wx_TV_Wall(wxWindow* parent, Main_UI_Panel* panel)
     Bind(wxEVT_PAINT, &wx_TV_Wall::on_paint, this);
     Bind(wxEVT_SIZE, &wx_TV_Wall::on_size, this);
     Bind(wxEVT_RIGHT_DOWN, &wx_TV_Wall::on_right_down, this);
-    Bind(wxEVT_LEFT_DOWN, &wx_TV_Wall::on_left_down, this);
+    bind_left_clicks(this, &wx_TV_Wall::on_left_click);
     set_multi_mode(false);
 }
 
@@ -327,7 +328,7 @@ void wx_TV_Wall::on_size(wxSizeEvent& event)
     event.Skip();
 }
 
-void wx_TV_Wall::on_left_down(wxMouseEvent& event)
+void wx_TV_Wall::on_left_click(wxMouseEvent& event)
 {
     SetFocus();
     const int index =

@@ -63,7 +63,7 @@ private:
 
     void on_paint(wxPaintEvent& event);
     void on_size(wxSizeEvent& event);
-    void on_left_down(wxMouseEvent& event);
+    void on_left_click(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
     void on_key_down(wxKeyEvent& event);
 

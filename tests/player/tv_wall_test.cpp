@@ -248,6 +248,10 @@ TEST_F(Tv_Wall, KeysAndClicksSelect)
     EXPECT_EQ(wall()->get_selected(), 1);
     click(wall(), 5, WALL_PITCH_Y + 5); // below the only row
     EXPECT_EQ(wall()->get_selected(), 1);
+    // The second of two quick clicks, after a key moved the selection.
+    key(WXK_END);
+    send_mouse_event(wall(), wxEVT_LEFT_DCLICK, WALL_PITCH_X + 2, 2);
+    EXPECT_EQ(wall()->get_selected(), 1);
     expect_in_step();
 }
 
@@ -275,6 +279,29 @@ TEST_F(Tv_Wall, ControlBarStepsAndHandsOverTheSelectedVideo)
 
     click_bar(16, 54); // close
     EXPECT_EQ(count(), 1);
+    expect_in_step();
+}
+
+// Two quick clicks reach the bar as a press and a double click: each acts.
+TEST_F(Tv_Wall, QuickClicksOnTheBarEachAct)
+{
+    wall()->set_multi_mode(true);
+    play_all({"q1.flv", "q2.flv", "q3.flv", "q4.flv", "q5.flv"});
+    ASSERT_EQ(wall()->get_selected(), 4);
+    send_quick_clicks(bar(), 16, 8); // previous
+    EXPECT_EQ(wall()->get_selected(), 2);
+    send_quick_clicks(bar(), 64, 8); // next
+    EXPECT_EQ(wall()->get_selected(), 4);
+
+    ASSERT_TRUE(wait_until_playing(4));
+    send_quick_clicks(bar(), 32, 8); // pause, and on again
+    EXPECT_EQ(wall()->get_player_state(4), PLAYER_PLAYING);
+
+    // Six quick clicks on close: five close the wall's players, the sixth
+    // finds none.
+    for (int pair = 0; pair < 3; ++pair)
+        send_quick_clicks(bar(), 16, 54);
+    EXPECT_EQ(count(), 0);
     expect_in_step();
 }
 
