@@ -146,6 +146,24 @@ void Main_UI_Panel::remove_video(const Video_Entry& video)
         video_combo->Clear();
 }
 
+void Main_UI_Panel::replace_video(const Video_Entry& old_video, const Video_Entry& video)
+{
+    const int item = find_item(old_video.video_url);
+    if (item == wxNOT_FOUND)
+        return;
+    const unsigned index = static_cast<unsigned>(item);
+    const wxString text = wx_string_from_utf8(video_list_text(video));
+    video_combo->SetString(index, text);
+    // The old client object is deleted by the box.
+    video_combo->SetClientObject(index, new wx_Video_List_Client_Data(video.video_url));
+    // The box shows a copy of the selected item's text, renewed only when
+    // the selection changes (selecting the same item again does not).
+    if (video_combo->GetSelection() == item) {
+        video_combo->SetSelection(wxNOT_FOUND);
+        video_combo->SetSelection(item);
+    }
+}
+
 int Main_UI_Panel::stop_all()
 {
     if (!stopped) {

@@ -46,6 +46,8 @@ public:
     // The first list item of the video's address; no selection event.
     void select_video(const Video_Entry& video);
     void remove_video(const Video_Entry& video);
+    // The item of `old_video`'s address stands for `video` from now on.
+    void replace_video(const Video_Entry& old_video, const Video_Entry& video);
     // Stops the control bar's update pass, then every player. Returns 1.
     int stop_all();
 

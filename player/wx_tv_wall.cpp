@@ -8,6 +8,7 @@
 #include "player/wx_flash_player.h"
 #include "player/wx_video_controller.h"
 #include "toolkit/brush_fill.h"
+#include "toolkit/left_clicks.h"
 
 #include <algorithm>
 #include <mutex>
@@ -30,7 +31,7 @@ wx_TV_Wall::wx_TV_Wall(wxWindow* parent, Main_UI_Panel* panel)
     Bind(wxEVT_PAINT, &wx_TV_Wall::on_paint, this);
     Bind(wxEVT_SIZE, &wx_TV_Wall::on_size, this);
     Bind(wxEVT_RIGHT_DOWN, &wx_TV_Wall::on_right_down, this);
-    Bind(wxEVT_LEFT_DOWN, &wx_TV_Wall::on_left_down, this);
+    bind_left_clicks(this, &wx_TV_Wall::on_left_click);
     set_multi_mode(false);
 }
 
@@ -65,16 +66,11 @@ void wx_TV_Wall::tear_down(wx_Flash_Player* player)
 bool wx_TV_Wall::play(const Video_Entry& video)
 {
     // Never two players of one video, whatever form of its address came:
-    // its player comes forward instead, as if chosen, which resumes it or
-    // plays it again after its end.
+    // its player comes forward instead.
     const std::string identity = video_identity(video.video_url);
     for (size_t i = 0; i < entries.size(); ++i)
         if (video_identity(entries[i].video_url) == identity) {
-            const int index = static_cast<int>(i);
-            if (index == selected)
-                players[i]->resume();
-            else
-                switch_to(index);
+            bring_forward(static_cast<int>(i), video);
             return false;
         }
 
@@ -111,6 +107,28 @@ bool wx_TV_Wall::play(const Video_Entry& video)
     links.push_back(std::move(link));
     select(index);
     return true;
+}
+
+void wx_TV_Wall::bring_forward(int index, const Video_Entry& video)
+{
+    // A stopped player (played out, stopped or failed) plays again from the
+    // address just given, which becomes its video's: its own may name a
+    // host that was down when it failed.
+    wx_Flash_Player* player = players[index];
+    if (player->get_phase() == Player_Phase::stopped) {
+        if (panel)
+            panel->replace_video(entries[index], video);
+        entries[index] = video;
+        player->play(video.video_url);
+        // The bar shows the video as given.
+        if (index == selected)
+            select(index);
+    }
+    // As if chosen: a paused player resumes, a playing one goes on.
+    if (index == selected)
+        player->resume();
+    else
+        switch_to(index);
 }
 
 void wx_TV_Wall::set_multi_mode(bool multi)
@@ -327,7 +345,7 @@ void wx_TV_Wall::on_size(wxSizeEvent& event)
     event.Skip();
 }
 
-void wx_TV_Wall::on_left_down(wxMouseEvent& event)
+void wx_TV_Wall::on_left_click(wxMouseEvent& event)
 {
     SetFocus();
     const int index =

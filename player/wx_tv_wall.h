@@ -24,8 +24,8 @@ public:
     void set_controller(wx_Video_Controller* bar);
 
     // False when the video is already on the wall, by whatever address
-    // (its player is then selected as switch_to does, and resumed), or the
-    // player cannot start it.
+    // (its player is then selected as switch_to does, and resumed; one that
+    // stopped plays again from this address), or the player cannot start it.
     bool play(const Video_Entry& video);
     void set_multi_mode(bool multi);
     void select(int index);
@@ -58,12 +58,15 @@ public:
 
 private:
     bool selected_is_player() const;
+    // Player `index`, of the same video as `video`, comes forward as if
+    // chosen.
+    void bring_forward(int index, const Video_Entry& video);
     void tear_down(wx_Flash_Player* player);
     void draw_cell(wxDC& dc, int index);
 
     void on_paint(wxPaintEvent& event);
     void on_size(wxSizeEvent& event);
-    void on_left_down(wxMouseEvent& event);
+    void on_left_click(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
     void on_key_down(wxKeyEvent& event);
 

@@ -5,6 +5,7 @@
 #include "player/video_controller_link.h"
 #include "player/wx_flash_player.h"
 #include "player/wx_tv_wall.h"
+#include "toolkit/left_clicks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,7 @@ wx_Video_Controller::wx_Video_Controller(wxWindow* parent, wx_TV_Wall* wall)
     // tells how much a changed text needs redrawn.
     SetFont(video_controller_font());
     Bind(wxEVT_PAINT, &wx_Video_Controller::on_paint, this);
-    Bind(wxEVT_LEFT_DOWN, &wx_Video_Controller::on_left_down, this);
+    bind_left_clicks(this, &wx_Video_Controller::on_left_click);
     // A link's generation before its first attachment is never the bar's.
     handover.next_generation();
     // The initial size is also the least the layout may give it.
@@ -155,7 +156,7 @@ void wx_Video_Controller::on_paint(wxPaintEvent&)
     draw_video_controller(dc, drawn_width, view, icons);
 }
 
-void wx_Video_Controller::on_left_down(wxMouseEvent& event)
+void wx_Video_Controller::on_left_click(wxMouseEvent& event)
 {
     if (!attached_player())
         return;

@@ -71,7 +71,7 @@ private:
     };
 
     void on_paint(wxPaintEvent& event);
-    void on_left_down(wxMouseEvent& event);
+    void on_left_click(wxMouseEvent& event);
     void run(Video_Controller_Action action);
     void refresh_area(const Layout_Rect& area);
     void show_attached_player();

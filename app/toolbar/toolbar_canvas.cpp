@@ -2,6 +2,7 @@
 
 #include "app/toolbar/toolbar_layout.h"
 #include "app/toolbar/toolbar_tool.h"
+#include "toolkit/left_clicks.h"
 #include "toolkit/toolkit_text.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ Toolbar_Canvas::Toolbar_Canvas(wxWindow* parent, Corvid_Frame* frame)
 {
     Bind(wxEVT_PAINT, &Toolbar_Canvas::on_paint, this, GetId());
     Bind(wxEVT_RIGHT_DOWN, &Toolbar_Canvas::on_right_down, this, GetId());
-    Bind(wxEVT_LEFT_DOWN, &Toolbar_Canvas::on_left_down, this, GetId());
+    bind_left_clicks(this, &Toolbar_Canvas::on_left_click);
 }
 
 Toolbar_Canvas::~Toolbar_Canvas()
@@ -101,7 +102,7 @@ void Toolbar_Canvas::on_paint(wxPaintEvent&)
 }
 
 // The strip does not scroll: the event's position is the canvas's own.
-void Toolbar_Canvas::on_left_down(wxMouseEvent& event)
+void Toolbar_Canvas::on_left_click(wxMouseEvent& event)
 {
     GetParent()->SetFocus();
     const int index = toolbar_tool_at(event.GetPosition().x, tools.size(), cell_width);

@@ -34,7 +34,7 @@ private:
     void draw_tool(wxDC& dc, size_t index);
 
     void on_paint(wxPaintEvent& event);
-    void on_left_down(wxMouseEvent& event);
+    void on_left_click(wxMouseEvent& event);
     void on_right_down(wxMouseEvent& event);
 
     Corvid_Frame* frame;

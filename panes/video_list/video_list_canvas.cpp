@@ -4,6 +4,7 @@
 #include "panes/video_list/cell_painter.h"
 #include "panes/video_list/dc_cell_surface.h"
 #include "panes/video_list/text_wrap.h"
+#include "toolkit/left_clicks.h"
 #include "toolkit/toolkit_text.h"
 
 #include <wx/dcclient.h>
@@ -74,7 +75,7 @@ Video_List_Canvas::Video_List_Canvas(wxWindow* parent, Pane_Mediators* frame, Th
     Bind(wxEVT_PAINT, &Video_List_Canvas::on_paint, this, GetId());
     Bind(wxEVT_SIZE, &Video_List_Canvas::on_size, this, GetId());
     Bind(wxEVT_RIGHT_DOWN, &Video_List_Canvas::on_right_down, this, GetId());
-    Bind(wxEVT_LEFT_DOWN, &Video_List_Canvas::on_left_down, this, GetId());
+    bind_left_clicks(this, &Video_List_Canvas::on_left_click);
 
     // A fetched picture is decoded on the loader's thread and shown on the
     // GUI thread, which gets the one reference to it; what is still on its
@@ -250,7 +251,7 @@ void Video_List_Canvas::on_key_down(wxKeyEvent& event)
     select(selection_after(selected, key, grid.columns, grid.count));
 }
 
-void Video_List_Canvas::on_left_down(wxMouseEvent& event)
+void Video_List_Canvas::on_left_click(wxMouseEvent& event)
 {
     SetFocus();
     const wxPoint at = CalcUnscrolledPosition(event.GetPosition());

@@ -84,7 +84,7 @@ private:
     void on_paint(wxPaintEvent& event);
     void on_size(wxSizeEvent& event);
     void on_right_down(wxMouseEvent& event);
-    void on_left_down(wxMouseEvent& event);
+    void on_left_click(wxMouseEvent& event);
 
     Cell_Icons icons;
     wxFont font;

@@ -57,17 +57,6 @@ private:
     std::string label;
 };
 
-// A mouse button pressed on `window` at (x, y), sent as the toolkit sends
-// it: with the window's id.
-void press(wxWindow* window, wxEventType type, int x, int y)
-{
-    wxMouseEvent event(type);
-    event.SetPosition(wxPoint(x, y));
-    event.SetId(window->GetId());
-    event.SetEventObject(window);
-    window->ProcessWindowEvent(event);
-}
-
 // A toolbar in a plain frame.
 class Toolbar : public testing::Test {
 protected:
@@ -93,7 +82,16 @@ protected:
     // Presses the left button at `x` and lets every call it posted run.
     void left_click(int x, int y = 20)
     {
-        press(canvas(), wxEVT_LEFT_DOWN, x, y);
+        send_mouse_event(canvas(), wxEVT_LEFT_DOWN, x, y);
+        settle();
+    }
+    void quick_clicks(int x)
+    {
+        send_quick_clicks(canvas(), x, 20);
+        settle();
+    }
+    void settle()
+    {
         bool settled = false;
         canvas()->CallAfter([&] { settled = true; });
         ASSERT_TRUE(pump_until([&] { return settled; }));
@@ -244,10 +242,22 @@ TEST_F(Toolbar, ClicksRunTheToolUnderThem)
     EXPECT_EQ(log.clicks, std::vector<size_t>{2}) << "any height in a tool's column counts";
 }
 
+// The second of two quick clicks comes as a double click: it runs the tool
+// again, as a slower click would.
+TEST_F(Toolbar, QuickClicksEachRunTheTool)
+{
+    add_recording_tools(6);
+    quick_clicks(88);
+    EXPECT_EQ(log.clicks, (std::vector<size_t>{1, 1}));
+    log.clicks.clear();
+    quick_clicks(80); // in the gap
+    EXPECT_TRUE(log.clicks.empty());
+}
+
 TEST_F(Toolbar, ClickRunsTheToolAfterTheHandlerReturns)
 {
     add_recording_tools(1);
-    press(canvas(), wxEVT_LEFT_DOWN, 40, 20);
+    send_mouse_event(canvas(), wxEVT_LEFT_DOWN, 40, 20);
     EXPECT_TRUE(log.clicks.empty()) << "a modal dialog must not open inside the mouse handler";
     EXPECT_TRUE(pump_until([&] { return !log.clicks.empty(); }));
     EXPECT_EQ(log.clicks, std::vector<size_t>{0});
@@ -345,7 +355,7 @@ protected:
 
     void click_tool(size_t index)
     {
-        press(toolbar->get_canvas(), wxEVT_LEFT_DOWN, toolbar_cell_x(index) + 40, 30);
+        send_mouse_event(toolbar->get_canvas(), wxEVT_LEFT_DOWN, toolbar_cell_x(index) + 40, 30);
     }
 
     wxWeakRef<Corvid_Frame> frame;

@@ -74,12 +74,7 @@ protected:
 
     void click(int x, int y)
     {
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.m_x = x;
-        event.m_y = y;
-        event.SetId(canvas->GetId());
-        event.SetEventObject(canvas);
-        canvas->ProcessWindowEvent(event);
+        send_mouse_event(canvas, wxEVT_LEFT_DOWN, x, y);
         pump_events();
     }
 
@@ -209,6 +204,26 @@ TEST_F(Result_Canvas, ClicksSelectAndHitTheIcons)
             short_asks.push_back(ask.substr(0, ask.find(' ')) + " v" + ask.substr(ask.find("?v=v") + 4, 1));
         EXPECT_EQ(short_asks, expected) << c.mode << " " << c.cell << " (" << c.dx << ", " << c.dy << ")";
     }
+}
+
+// The second of two quick clicks comes as a double click: on an icon it
+// asks again, elsewhere in a cell it selects, as a slower click would.
+TEST_F(Result_Canvas, QuickClicksEachAct)
+{
+    show(2, VIEW_DETAIL);
+    const Cell_Grid& grid = canvas->get_grid();
+    const wxPoint play = at_icon(grid, 1, 0, 0);
+    send_quick_clicks(canvas, play.x, play.y);
+    pump_events();
+    EXPECT_EQ(asked, std::vector<std::string>(2, "play http://www.youtube.com/watch?v=v1"));
+
+    asked.clear();
+    int x = 0, y = 0;
+    grid.cell_origin(0, x, y);
+    send_mouse_event(canvas, wxEVT_LEFT_DCLICK, x + 100, y + 10);
+    pump_events();
+    EXPECT_EQ(canvas->get_selected(), 0);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(Result_Canvas, ClicksOutsideTheCellsDoNothing)

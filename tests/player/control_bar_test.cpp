@@ -229,14 +229,7 @@ protected:
         pump_until([&] { return !frame; });
     }
 
-    void click(int x, int y)
-    {
-        wxMouseEvent event(wxEVT_LEFT_DOWN);
-        event.m_x = x;
-        event.m_y = y;
-        event.SetEventObject(bar);
-        bar->GetEventHandler()->ProcessEvent(event);
-    }
+    void click(int x, int y) { send_mouse_event(bar, wxEVT_LEFT_DOWN, x, y); }
 
     // A player attached with the entry of the short local video, which it
     // plays when told to.

@@ -147,9 +147,5 @@ void Centre_Pane_Fixture::key(int code)
 
 void Centre_Pane_Fixture::click(wxWindow* window, int x, int y)
 {
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.m_x = x;
-    event.m_y = y;
-    event.SetEventObject(window);
-    window->GetEventHandler()->ProcessEvent(event);
+    send_mouse_event(window, wxEVT_LEFT_DOWN, x, y);
 }

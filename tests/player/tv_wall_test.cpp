@@ -2,6 +2,7 @@
 // video list and the control bar are kept in step with it.
 
 #include "client/client_settings.h"
+#include "core/os/paths.h"
 #include "player/main_ui_panel.h"
 #include "player/toolkit_layout.h"
 #include "player/video_controller_link.h"
@@ -12,6 +13,8 @@
 #include "tests/support/flash_player_fixture.h"
 #include "tests/player/tv_wall_fixture.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/refusing_port.h"
+#include "tests/support/temp_dir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -248,6 +251,10 @@ TEST_F(Tv_Wall, KeysAndClicksSelect)
     EXPECT_EQ(wall()->get_selected(), 1);
     click(wall(), 5, WALL_PITCH_Y + 5); // below the only row
     EXPECT_EQ(wall()->get_selected(), 1);
+    // The second of two quick clicks, after a key moved the selection.
+    key(WXK_END);
+    send_mouse_event(wall(), wxEVT_LEFT_DCLICK, WALL_PITCH_X + 2, 2);
+    EXPECT_EQ(wall()->get_selected(), 1);
     expect_in_step();
 }
 
@@ -275,6 +282,29 @@ TEST_F(Tv_Wall, ControlBarStepsAndHandsOverTheSelectedVideo)
 
     click_bar(16, 54); // close
     EXPECT_EQ(count(), 1);
+    expect_in_step();
+}
+
+// Two quick clicks reach the bar as a press and a double click: each acts.
+TEST_F(Tv_Wall, QuickClicksOnTheBarEachAct)
+{
+    wall()->set_multi_mode(true);
+    play_all({"q1.flv", "q2.flv", "q3.flv", "q4.flv", "q5.flv"});
+    ASSERT_EQ(wall()->get_selected(), 4);
+    send_quick_clicks(bar(), 16, 8); // previous
+    EXPECT_EQ(wall()->get_selected(), 2);
+    send_quick_clicks(bar(), 64, 8); // next
+    EXPECT_EQ(wall()->get_selected(), 4);
+
+    ASSERT_TRUE(wait_until_playing(4));
+    send_quick_clicks(bar(), 32, 8); // pause, and on again
+    EXPECT_EQ(wall()->get_player_state(4), PLAYER_PLAYING);
+
+    // Six quick clicks on close: five close the wall's players, the sixth
+    // finds none.
+    for (int pair = 0; pair < 3; ++pair)
+        send_quick_clicks(bar(), 16, 54);
+    EXPECT_EQ(count(), 0);
     expect_in_step();
 }
 
@@ -515,6 +545,60 @@ TEST_F(Tv_Wall, OneVideoHasOnePlayerWhateverItsAddress)
     while (count() > 0)
         wall()->close_current();
     set_client_settings(Client_Settings());
+}
+
+// A video whose play failed, its address naming a service that was down,
+// plays in that same player when it is played again from a live address:
+// selected or not, the player and its list item take the new address.
+TEST_F(Tv_Wall, AFailedVideoPlayedAgainPlaysFromTheNewAddressInItsPlayer)
+{
+    Stand_In_Service service;
+    ASSERT_TRUE(service.start());
+    Refusing_Port down;
+    ASSERT_FALSE(down.host().empty());
+    Client_Settings settings;
+    settings.WEB_HOST = service.host();
+    set_client_settings(settings);
+    // Where the stream's cache file goes.
+    Temp_Dir config;
+    const std::string previous_config = config_directory;
+    set_config_directory(config.path());
+    const std::string id = service.video_ids_with_sound("mp3").front();
+    Video_Entry bookmarked;
+    bookmarked.title = "Bookmarked";
+    bookmarked.video_url = "http://" + down.host() + "/v/" + id + "?version=3&f=videos";
+    Video_Entry listed;
+    listed.title = "Listed";
+    listed.video_url = "http://" + service.host() + "/v/" + id + "?version=3&f=videos";
+
+    for (bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "another selected" : "selected");
+        while (count() > 0)
+            wall()->close_current();
+        wall()->set_multi_mode(multi);
+        pane->play_video(bookmarked);
+        wx_Flash_Player* failed = player(0);
+        ASSERT_TRUE(pump_until([&] { return screen_says_cannot_play(failed); }));
+        if (multi)
+            play_all({"other.flv"});
+
+        pane->play_video(listed);
+        EXPECT_EQ(count(), multi ? 2 : 1);
+        EXPECT_EQ(player(0), failed);
+        EXPECT_EQ(wall()->get_selected(), 0);
+        EXPECT_TRUE(pump_until([&] { return screen_shows(failed) == Screen_Shows::picture; }))
+            << "it shows " << static_cast<int>(screen_shows(failed));
+        EXPECT_EQ(wall()->get_player_state(0), PLAYER_PLAYING);
+        EXPECT_EQ(wall()->get_entries()[0].video_url, listed.video_url);
+        EXPECT_EQ(combo()->GetString(0).utf8_string(), "Listed");
+        EXPECT_EQ(combo()->GetValue().utf8_string(), "Listed");
+        EXPECT_EQ(bar()->shown().title, "Listed");
+        expect_in_step();
+    }
+    while (count() > 0)
+        wall()->close_current();
+    set_client_settings(Client_Settings());
+    set_config_directory(previous_config);
 }
 
 // A stop puts a player back to normal size: the white area its play left
