@@ -64,6 +64,32 @@ private:
     int count = 1;
 };
 
+// One stream's sound path, read by the test in the device's place; its gate
+// lets all stored sound play, and no silence of the stream's own.
+struct Sound_Path {
+    Pcm_Stream stream;
+    Test_Gate gate;
+    Audio_Player player;
+    Audio_Decoder decoder{&player};
+
+    bool open(std::int64_t start_ms)
+    {
+        gate.play_until = Sound_Allowance::none; // the device plays nothing before it pauses
+        player.set_sound_gate(&gate);
+        if (!player.open(start_ms))
+            return false;
+        SDL_PauseAudio(1);
+        gate.play_until = Sound_Allowance::no_limit;
+        return decoder.open(stream.get());
+    }
+    // The player first: it releases a decode waiting for room.
+    ~Sound_Path()
+    {
+        player.close();
+        decoder.close();
+    }
+};
+
 // The left samples of every frame stored, silence as 0, read as the device
 // would with nothing holding the sound back.
 std::vector<std::int16_t> stored_frames(Audio_Player& player)
@@ -130,21 +156,14 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
     };
     for (const Timeline_Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pcm_Stream stream;
-        Test_Gate gate;
-        gate.play_until = Sound_Allowance::none; // the device plays nothing before it pauses
-        Audio_Player player;
-        player.set_sound_gate(&gate);
-        Audio_Decoder decoder(&player);
-        ASSERT_TRUE(player.open(c.start_ms));
-        SDL_PauseAudio(1); // the test reads in the device's place
-        ASSERT_TRUE(decoder.open(stream.get()));
-
+        Sound_Path path;
+        ASSERT_TRUE(path.open(c.start_ms));
+        Audio_Player& player = path.player;
+        Audio_Decoder& decoder = path.decoder;
+        for (const Packet& packet : c.packets)
+            ASSERT_TRUE(path.stream.push(decoder, packet.ms, packet.frames));
         // Read as it is stored: a gap may be longer than the ring holds.
         std::vector<std::int16_t> frames;
-        gate.play_until = Sound_Allowance::no_limit;
-        for (const Packet& packet : c.packets)
-            ASSERT_TRUE(stream.push(decoder, packet.ms, packet.frames));
         while (!decoder.is_idle() || player.get_queued_bytes() > 0) {
             const std::vector<std::int16_t> more = stored_frames(player);
             frames.insert(frames.end(), more.begin(), more.end());
@@ -155,8 +174,6 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         for (const Stretch& run : c.stored)
             expect_run(frames, at, run.silent, run.sounding, run.first);
         EXPECT_EQ(at, frames.size()) << "nothing more is stored";
-        decoder.close();
-        player.close();
     }
 }
 
@@ -164,32 +181,24 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
 // stream's time: sound that comes later starts after it.
 TEST_F(Audio_Timeline, sound_after_the_streams_own_silence_follows_it)
 {
-    Pcm_Stream stream;
-    Test_Gate gate;
-    gate.play_until = Sound_Allowance::none; // the device plays nothing before it pauses
-    Audio_Player player;
-    player.set_sound_gate(&gate);
-    Audio_Decoder decoder(&player);
-    ASSERT_TRUE(player.open(0));
-    SDL_PauseAudio(1);
-    ASSERT_TRUE(decoder.open(stream.get()));
-    gate.play_until = Sound_Allowance::no_limit;
-    gate.silent_until = 100; // the stream has no sound before 100 ms
+    Sound_Path path;
+    ASSERT_TRUE(path.open(0));
+    Audio_Player& player = path.player;
+    Audio_Decoder& decoder = path.decoder;
+    path.gate.silent_until = 100; // the stream has no sound before 100 ms
     for (int buffer = 0; buffer < 10; ++buffer)
         fill_buffer(player, device_buffer_frames * device_frame_bytes);
     EXPECT_EQ(player.get_clock_ms(), 100);
 
-    gate.silent_until = Sound_Allowance::none;
-    ASSERT_TRUE(stream.push(decoder, 50, 4410)); // its first half was played as silence
-    ASSERT_TRUE(stream.push(decoder, 150, 100));
+    path.gate.silent_until = Sound_Allowance::none;
+    ASSERT_TRUE(path.stream.push(decoder, 50, 4410)); // its first half was played as silence
+    ASSERT_TRUE(path.stream.push(decoder, 150, 100));
     ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
     const std::vector<std::int16_t> frames = stored_frames(player);
     std::size_t at = 0;
     expect_run(frames, at, 0, 2205, 2206);
     expect_run(frames, at, 0, 100, 4411);
     EXPECT_EQ(at, frames.size());
-    decoder.close();
-    player.close();
 }
 
 } // namespace
