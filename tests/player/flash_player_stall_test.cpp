@@ -204,10 +204,7 @@ TEST_F(Stalled_Service_Player, CentrePaneStaysResponsiveAndShowsTheLoadingVideo)
     EXPECT_EQ(format_play_time(bar->shown().play_seconds, bar->shown().duration), "00:00/00:00");
 
     // The stop button ends the fetch at once.
-    wxMouseEvent stop_click(wxEVT_LEFT_DOWN);
-    stop_click.m_x = 48;
-    stop_click.m_y = 8;
-    EXPECT_LT(posted_call_wait([&] { bar->GetEventHandler()->ProcessEvent(stop_click); }),
+    EXPECT_LT(posted_call_wait([&] { send_mouse_event(bar, wxEVT_LEFT_DOWN, 48, 8); }),
               responsive_bound);
     EXPECT_EQ(loading->get_phase(), Player_Phase::stopped);
     EXPECT_FALSE(bar->shown().show_pause);
