@@ -49,7 +49,7 @@ public:
         return allowed;
     }
 
-    // From the demux thread: nothing read yet (a stream opens or stops).
+    // Nothing read yet: a stream opens, or a stop closed its paths.
     void reset() { read_until.store(Sound_Allowance::none); }
     // A packet of this time (ms) was read; the time never moves back.
     void note_read(std::int64_t ms)
