@@ -19,9 +19,17 @@ void report_decode_error()
     std::fputs("Error while decoding frame\n", stderr);
 }
 
-// Sound this close to where it belongs is stored as it comes: timestamps
-// in whole milliseconds and the resampler's delay move it by less.
-constexpr std::int64_t placement_slack_frames = device_sample_rate / 100;
+// Sound plays back to back as decoded. Only where its time is farther than
+// this from where the sound before it ends is it edited: silence before it
+// (a gap), or its start cut (an overlap). Less is jitter or drift, which
+// the clock follows instead: whole-millisecond timestamps (1 ms), a
+// capture clock's jitter of about one mp3 frame (26 ms), a drift of 0.5 %
+// across the longest sound packet a file holds (4 ms for a 0.7 s ADPCM
+// block). More is a stretch a listener hears as missing or repeated, and
+// at most a picture or two of 30 a second.
+constexpr std::int64_t edit_threshold_frames = device_sample_rate * 50 / 1000;
+// Closer than this, the clock goes on counting samples: no mark is needed.
+constexpr std::int64_t mark_threshold_frames = device_sample_rate / 1000;
 
 } // namespace
 
@@ -98,9 +106,13 @@ std::int64_t Audio_Decoder::place(const AVFrame* decoded, AVRational time_base)
     last_timestamp = timestamp;
     const std::int64_t starts = av_rescale_q(timestamp, time_base, AVRational{1, device_sample_rate});
     const std::int64_t gap = starts - player->sound_end_frames();
-    if (gap > placement_slack_frames)
+    if (gap > edit_threshold_frames)
         return store_silence(gap) ? 0 : -1;
-    return gap < -placement_slack_frames ? -gap : 0;
+    if (gap < -edit_threshold_frames)
+        return -gap; // sound for a time already played or stored
+    if (gap > mark_threshold_frames || gap < -mark_threshold_frames)
+        player->mark_time(starts);
+    return 0;
 }
 
 bool Audio_Decoder::store_silence(std::int64_t frames)

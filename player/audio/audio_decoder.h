@@ -1,8 +1,9 @@
 #pragma once
 // Decodes one stream's sound on a thread of its own, straight into its audio
-// player's ring, converted to the device's format on the way, each piece of
-// sound at its own time: silence fills a stretch the stream has none, and
-// sound that overlaps what is already played or stored is cut.
+// player's ring, converted to the device's format on the way. The sound
+// plays back to back, each piece's time marked for the clock; only a real
+// gap is filled with silence, and only sound that truly overlaps what is
+// already played or stored is cut.
 
 #include "player/audio/audio_resampler.h"
 #include "player/decode/packet_decoder.h"
@@ -30,17 +31,21 @@ public:
     // Waits for the packet being decoded. Close the audio player first: a
     // decode waiting for ring space is released by the player's close.
     void close();
-    // Refused (false, the packet stays the caller's) unless open; waits while
-    // ten packets are queued. Accepted, the packet's reference moves in.
+    // Refused (false, the packet stays the caller's) unless open; never
+    // waits. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
     // Every packet pushed has been decoded into the player's ring. Without
     // a lock.
     bool is_idle() const { return packets.is_idle(); }
+    // What waits to be decoded, without a lock: see Packet_Decoder.
+    const Packet_Decoder& queue() const { return packets; }
+    void set_listener(Packet_Queue_Listener* listener) { packets.set_listener(listener); }
 
 private:
     void decode(AVCodecContext* codec, AVPacket* packet);
     // Frames of the decoded sound to cut; after silence up to its time when
-    // it starts later than the sound stored. -1: the player stopped.
+    // it starts well after the sound stored, or with its time marked for
+    // the clock. -1: the player stopped.
     std::int64_t place(const AVFrame* frame, AVRational time_base);
     bool store_silence(std::int64_t frames);
     void store(const AVFrame* frame, std::int64_t cut);

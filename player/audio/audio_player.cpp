@@ -5,7 +5,6 @@
 #include "player/sync/sound_gate.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 Audio_Player::Audio_Player()
@@ -36,9 +35,8 @@ bool Audio_Player::open(std::int64_t start_ms)
         std::lock_guard<std::mutex> lock(mutex);
         if (state != State::stopped)
             return false;
-        skipped_tail = filled = write_pos = 0;
-        clock_frames = frames_of_ms(start_ms);
-        last_fill_frames = 0;
+        forget_sound();
+        clock_frames = end_frames = frames_of_ms(start_ms);
     }
     add_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
@@ -53,8 +51,8 @@ void Audio_Player::close()
     // be waiting for it.
     remove_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
-    skipped_tail = filled = write_pos = 0;
-    clock_frames = last_fill_frames = 0;
+    forget_sound();
+    clock_frames = end_frames = 0;
     state = State::stopped;
     ++open_count;
     space.notify_all();
@@ -71,11 +69,7 @@ void Audio_Player::pause()
 
 void Audio_Player::resume()
 {
-    std::printf("r1");
-    std::fflush(stdout);
     std::lock_guard<std::mutex> lock(mutex);
-    std::printf("r2");
-    std::fflush(stdout);
     if (state == State::paused)
         state = State::playing;
     space.notify_all();
@@ -121,16 +115,46 @@ int Audio_Player::presentation_ms()
     return static_cast<int>(heard * 1000 / device_sample_rate);
 }
 
+void Audio_Player::forget_sound()
+{
+    skipped_tail = filled = write_pos = 0;
+    written_frames = read_frames = last_fill_frames = 0;
+    marks.clear();
+}
+
 std::int64_t Audio_Player::sound_end_frames()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return clock_frames + filled / device_frame_bytes;
+    return end_frames;
 }
 
-void Audio_Player::count_played(std::int64_t frames)
+void Audio_Player::mark_time(std::int64_t stream_frames)
 {
-    clock_frames += frames;
-    last_fill_frames = frames;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (state == State::stopped)
+        return;
+    // A mark not heard yet at the same frame says nothing any more.
+    if (!marks.empty() && marks.back().written == written_frames)
+        marks.back().stream = stream_frames;
+    else
+        marks.push_back({written_frames, stream_frames});
+    end_frames = stream_frames;
+}
+
+void Audio_Player::count_played(int heard, int silent)
+{
+    read_frames += heard;
+    std::int64_t clock = clock_frames + heard;
+    while (!marks.empty() && marks.front().written < read_frames) {
+        clock = marks.front().stream + (read_frames - marks.front().written);
+        marks.pop_front();
+    }
+    clock_frames = clock + silent;
+    // Silence is played only where the ring has run dry: the next sound
+    // goes on from there.
+    if (silent > 0)
+        end_frames = clock_frames;
+    last_fill_frames = heard + silent;
     last_fill_time = std::chrono::steady_clock::now();
 }
 
@@ -181,6 +205,8 @@ void Audio_Player::commit(int bytes)
         return;
     write_pos += bytes;
     filled += bytes;
+    written_frames += bytes / device_frame_bytes;
+    end_frames += bytes / device_frame_bytes;
     if (write_pos >= ring_size - skipped_tail)
         write_pos = 0;
 }
@@ -218,7 +244,7 @@ void Audio_Player::fill(std::uint8_t* stream, int length)
     if (!sound_gate) {
         // Nothing to follow: the clock runs as if the buffer had played.
         std::memset(stream, 0, length);
-        count_played(wanted);
+        count_played(0, wanted);
         return;
     }
     const Sound_Allowance allowed = sound_gate->allowance();
@@ -229,6 +255,6 @@ void Audio_Player::fill(std::uint8_t* stream, int length)
     // otherwise the clock waits for the sound still to come.
     const int silent = std::max(0, std::min(playable, frames_allowed(allowed.silent_until, wanted)) - heard);
     std::memset(stream + heard * device_frame_bytes, 0, length - heard * device_frame_bytes);
-    count_played(heard + silent);
+    count_played(heard, silent);
     space.notify_all();
 }

@@ -6,16 +6,20 @@
 // signed 16-bit native order, stereo) and the clock that its pictures follow.
 // The decoder writes with reserve/commit; the audio device reads with fill.
 //
-// The clock is the stream time of the sound being heard: the ring holds the
-// stream's sound from the clock on, back to back, and where the stream has
-// no sound the writer stores silence, or the reader plays it as its gate
-// allows. So each frame played is 1/44100 s of stream time.
+// The clock is the stream time of the sound being heard. The ring holds the
+// sound back to back as decoded; the writer marks where a piece's own time
+// differs from where the sound before it ends, and the clock takes that time
+// when the piece is heard. So the sound's timestamps steer the clock, and a
+// drift between them and the samples never edits the sound. Where the
+// stream has no sound, the writer stores silence, or the reader plays it as
+// its gate allows.
 
 #include "player/sync/media_clock.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -63,8 +67,12 @@ public:
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();
     // The stream time where the sound handed over so far ends, in device
-    // frames (1/44100 s): where the writer's next sound belongs.
+    // frames (1/44100 s): where the writer's next sound goes on from.
     std::int64_t sound_end_frames();
+    // The sound committed next starts at this stream time (device frames),
+    // not where the sound before it ends: the clock takes this time when
+    // that sound is heard.
+    void mark_time(std::int64_t stream_frames);
 
     // How far the sound may play before each device buffer. Null: the clock
     // runs as if every buffer were heard.
@@ -84,8 +92,18 @@ public:
 private:
     enum class State { playing, paused, stopped };
 
+    // Where the ring's sound takes a time of its own: at the frame written
+    // as `written`, the stream time `stream`.
+    struct Time_Mark {
+        std::int64_t written;
+        std::int64_t stream;
+    };
+
     void copy_out(std::uint8_t* stream, int length);
-    void count_played(std::int64_t frames);
+    // The clock after `heard` frames of the ring and `silent` frames of
+    // the stream's own silence.
+    void count_played(int heard, int silent);
+    void forget_sound();
     int frames_allowed(std::int64_t until_ms, int wanted) const;
 
     std::mutex mutex;
@@ -98,6 +116,10 @@ private:
     unsigned open_count = 0; // tells a commit from before a close apart
     unsigned reserved_for = 0;
     std::int64_t clock_frames = 0; // the stream time heard, in device frames
+    std::int64_t end_frames = 0;   // the stream time where the ring's sound ends
+    std::int64_t written_frames = 0; // into the ring since open
+    std::int64_t read_frames = 0;    // out of it since open
+    std::deque<Time_Mark> marks;     // not heard yet, oldest first
     // The buffer the device took last: how many frames it counted, and when.
     std::int64_t last_fill_frames = 0;
     std::chrono::steady_clock::time_point last_fill_time;

@@ -1,15 +1,24 @@
 #include "player/decode/packet_decoder.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
+namespace {
+
+std::int64_t packet_bytes(const AVPacket* packet)
+{
+    return packet->size + Packet_Decoder::packet_overhead_bytes;
+}
+
+} // namespace
+
 Packet_Decoder::Packet_Decoder(Decode decode)
     : decode(std::move(decode))
 {
-    for (AVPacket*& packet : packets)
-        packet = av_packet_alloc();
     thread = std::thread([this] { thread_main(); });
 }
 
@@ -21,9 +30,9 @@ Packet_Decoder::~Packet_Decoder()
         changed.notify_all();
     }
     thread.join();
+    // Whoever listened may be gone already: the queue goes unannounced.
+    listener.store(nullptr);
     close();
-    for (AVPacket*& packet : packets)
-        av_packet_free(&packet);
 }
 
 bool Packet_Decoder::open(const AVStream* stream)
@@ -45,6 +54,7 @@ bool Packet_Decoder::open(const AVStream* stream)
         return false;
     }
     context->pkt_timebase = stream->time_base;
+    time_base = stream->time_base;
     codec = context;
     state = State::open;
     changed.notify_all();
@@ -53,71 +63,81 @@ bool Packet_Decoder::open(const AVStream* stream)
 
 void Packet_Decoder::close()
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [this] { return state != State::decoding; });
-    state = State::closed;
-    drop_queue();
-    avcodec_free_context(&codec);
-    changed.notify_all();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return state != State::decoding; });
+        state = State::closed;
+        drop_queue();
+        avcodec_free_context(&codec);
+        changed.notify_all();
+    }
+    tell_listener();
 }
 
 bool Packet_Decoder::push_packet(AVPacket* packet)
 {
-    std::unique_lock<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (state == State::closed)
         return false;
-    changed.wait(lock, [this] { return state == State::closed || packet_count < queue_size; });
-    if (state == State::closed)
+    AVPacket* queued = av_packet_alloc();
+    if (!queued)
         return false;
-    av_packet_move_ref(packets[write_index], packet);
-    write_index = (write_index + 1) % queue_size;
-    ++packet_count;
-    publish_idle();
+    const std::int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    std::int64_t ms = time != AV_NOPTS_VALUE ? av_rescale_q(time, time_base, AVRational{1, 1000})
+                                             : (queue.empty() ? 0 : queue.back().ms);
+    av_packet_move_ref(queued, packet);
+    queue_bytes += packet_bytes(queued);
+    queue.push_back({queued, ms});
+    publish();
     changed.notify_all();
     return true;
 }
 
-void Packet_Decoder::publish_idle()
+void Packet_Decoder::publish()
 {
-    idle = packet_count == 0 && state != State::decoding;
+    idle = queue.empty() && state != State::decoding;
+    bytes = queue_bytes;
+    span_ms = queue.empty() ? 0 : std::max<std::int64_t>(0, queue.back().ms - queue.front().ms);
+}
+
+void Packet_Decoder::tell_listener()
+{
+    if (Packet_Queue_Listener* told = listener.load())
+        told->packets_taken();
 }
 
 void Packet_Decoder::drop_queue()
 {
-    for (AVPacket* packet : packets)
-        av_packet_unref(packet);
-    packet_count = 0;
-    write_index = 0;
-    publish_idle();
+    for (Queued& queued : queue)
+        av_packet_free(&queued.packet);
+    queue.clear();
+    queue_bytes = 0;
+    publish();
 }
 
 void Packet_Decoder::thread_main()
 {
-    AVPacket* current = av_packet_alloc();
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] {
-            return quitting || (state == State::open && packet_count > 0);
-        });
+        changed.wait(lock, [this] { return quitting || (state == State::open && !queue.empty()); });
         if (quitting)
             break;
-        const int oldest = (write_index - packet_count + queue_size) % queue_size;
-        av_packet_move_ref(current, packets[oldest]);
-        --packet_count;
+        AVPacket* current = queue.front().packet;
+        queue.pop_front();
+        queue_bytes -= packet_bytes(current);
         state = State::decoding;
-        publish_idle();
+        publish();
         AVCodecContext* context = codec;
         changed.notify_all();
         // Decoding runs without the lock, so the demux thread can queue the
         // next packet meanwhile; close waits for it to end.
         lock.unlock();
+        tell_listener();
         decode(context, current);
-        av_packet_unref(current);
+        av_packet_free(&current);
         lock.lock();
         state = State::open;
-        publish_idle();
+        publish();
         changed.notify_all();
     }
-    lock.unlock();
-    av_packet_free(&current);
 }

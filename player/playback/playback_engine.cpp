@@ -59,12 +59,15 @@ int whole_seconds(std::int64_t microseconds)
 
 Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
     : video_player(screen, &audio_player),
-      stream_gate(&video_player, &video_decoder, &audio_decoder),
+      stream_gate(&video_player, &video_decoder, &audio_decoder, &read_ahead),
       video_decoder(&video_player),
       audio_decoder(&audio_player),
+      read_ahead(video_decoder.queue(), audio_decoder.queue()),
       reports(std::move(reports))
 {
     silence_ffmpeg();
+    video_decoder.set_listener(&read_ahead);
+    audio_decoder.set_listener(&read_ahead);
     audio_player.set_sound_gate(&stream_gate);
     demux_thread = std::thread([this] { demux_thread_main(); });
 }
@@ -95,6 +98,7 @@ void Playback_Engine::stop()
         open_paused = false;
         if (!idle) {
             cancelled = true;
+            read_ahead.wake();
             if (page_client)
                 page_client->wake();
         }
@@ -303,6 +307,8 @@ bool Playback_Engine::open_paths()
     stream_gate.reset();
     const AVStream* video = format_context->streams[video_stream_index];
     const AVStream* audio = format_context->streams[audio_stream_index];
+    picture_steps = Timestamp_Steps(video->time_base);
+    sound_steps = Timestamp_Steps(audio->time_base);
     const bool opened = video_decoder.open(video)
         && video_player.open(video_decoder.get_width(), video_decoder.get_height(),
                              video_decoder.get_pixel_format())
@@ -325,7 +331,7 @@ void Playback_Engine::read_loop()
 {
     AVPacket* packet = av_packet_alloc();
     bool at_end = false;
-    while (packet && !cancelled) {
+    while (packet && read_ahead.wait_for_room(cancelled)) {
         // No lock is held while FFmpeg reads: a stream that waits for data
         // holds up neither a stop nor any other player.
         if (av_read_frame(format_context, packet) < 0) {
@@ -334,17 +340,19 @@ void Playback_Engine::read_loop()
             at_end = true;
             break;
         }
-        // Before the packet is handed over: sound and pictures before its
-        // time are in the decoders' hands.
-        if (packet->stream_index == video_stream_index || packet->stream_index == audio_stream_index) {
+        const bool is_picture = packet->stream_index == video_stream_index;
+        if (is_picture || packet->stream_index == audio_stream_index) {
+            (is_picture ? picture_steps : sound_steps).follow(packet);
+            // Before the packet is handed over: that stream's sound or
+            // pictures before its time are in the decoders' hands.
             const std::int64_t time = packet_time_ms(format_context, packet);
             if (time != AV_NOPTS_VALUE)
-                stream_gate.note_read(time);
+                stream_gate.note_read(is_picture ? Stream_Gate::pictures_read : Stream_Gate::sound_read, time);
+            if (is_picture)
+                video_decoder.push_packet(packet);
+            else
+                audio_decoder.push_packet(packet);
         }
-        if (packet->stream_index == video_stream_index)
-            video_decoder.push_packet(packet);
-        else if (packet->stream_index == audio_stream_index)
-            audio_decoder.push_packet(packet);
         // Taken packets were moved out; refused and other ones are ours.
         av_packet_unref(packet);
     }

@@ -2,13 +2,16 @@
 // player/playback: one player's playback without a window.
 //
 // The audio and video paths and a demux thread that resolves a video page,
-// opens the requested stream, feeds its packets to the decoders and, at the
+// opens the requested stream, reads ahead as far as its streams need, feeds
+// its packets to the decoders with their times made continuous and, at the
 // stream's end, lets the queued pictures and sound play out. The panel
 // drives it from the GUI thread; the queries are safe from any thread.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_player.h"
+#include "player/playback/read_ahead.h"
 #include "player/playback/stream_gate.h"
+#include "player/playback/timestamp_steps.h"
 #include "player/video/video_decoder.h"
 #include "player/video/video_player.h"
 
@@ -109,6 +112,7 @@ private:
     Stream_Gate stream_gate;
     Video_Decoder video_decoder;
     Audio_Decoder audio_decoder;
+    Read_Ahead read_ahead;
     Reports reports;
 
     // The engine's lock. Never held while FFmpeg reads or a decoder queue
@@ -136,6 +140,8 @@ private:
     AVFormatContext* format_context = nullptr;
     int video_stream_index = -1;
     int audio_stream_index = -1;
+    Timestamp_Steps picture_steps;
+    Timestamp_Steps sound_steps;
 
     // The client resolving the page of the play in progress, under the
     // engine's lock; `cancelled` is its stop flag.

@@ -24,12 +24,15 @@ public:
     // Waits for the packet being decoded. Close the video player first: a
     // decode waiting for a free picture slot is released by the player's close.
     void close();
-    // Refused (false, the packet stays the caller's) unless open; waits while
-    // ten packets are queued. Accepted, the packet's reference moves in.
+    // Refused (false, the packet stays the caller's) unless open; never
+    // waits. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
     // Every packet pushed has been decoded and its pictures handed over.
     // Without a lock.
     bool is_idle() const { return packets.is_idle(); }
+    // What waits to be decoded, without a lock: see Packet_Decoder.
+    const Packet_Decoder& queue() const { return packets; }
+    void set_listener(Packet_Queue_Listener* listener) { packets.set_listener(listener); }
 
     // The coded size and pixel format of the stream opened last; 0 (and -1)
     // before the first open.

@@ -21,7 +21,8 @@ bool side_in_bounds(int side)
 } // namespace
 
 Video_Player::Video_Player(Picture_Sink* screen, Media_Clock* clock)
-    : shown_source(av_frame_alloc()), screen(screen), clock(clock)
+    : shown_source(av_frame_alloc()), screen(screen), clock(clock),
+      working(av_frame_alloc()), still(av_frame_alloc())
 {
     for (AVFrame*& source : slot_sources)
         source = av_frame_alloc();
@@ -39,6 +40,8 @@ Video_Player::~Video_Player()
     for (AVFrame*& source : slot_sources)
         av_frame_free(&source);
     av_frame_free(&shown_source);
+    av_frame_free(&working);
+    av_frame_free(&still);
 }
 
 bool Video_Player::open(int width, int height, int pixel_format)
@@ -46,19 +49,22 @@ bool Video_Player::open(int width, int height, int pixel_format)
     std::lock_guard<std::mutex> lock(mutex);
     if (is_open || !side_in_bounds(width) || !side_in_bounds(height))
         return false;
-    source_width = width;
-    source_height = height;
-    source_format = pixel_format;
     if (output_width == 0 || output_height == 0) {
         output_width = width;
         output_height = height;
     }
+    // The present thread's conversion is its own: this one only tells
+    // whether the stream's pictures can be converted at all.
+    Rgb_Scaler probe;
+    if (!probe.prepare(width, height, pixel_format, output_width, output_height)) {
+        std::fputs("Cannot initialize the conversion context\n", stderr);
+        std::fflush(stderr);
+        return false;
+    }
     frames_presented = frames_dropped = 0;
     drawn_since_open = false;
     empty_queue();
-    forget_shown();
-    if (!rebuild())
-        return false;
+    av_frame_unref(shown_source);
     is_open = true;
     return true;
 }
@@ -67,13 +73,9 @@ void Video_Player::close()
 {
     std::lock_guard<std::mutex> lock(mutex);
     is_open = false;
-    for (std::vector<std::uint8_t>& slot : slots)
-        std::vector<std::uint8_t>().swap(slot);
-    scaler.reset();
-    converting = false;
     frames_presented = frames_dropped = 0;
     empty_queue();
-    forget_shown();
+    av_frame_unref(shown_source);
 }
 
 bool Video_Player::set_output_size(int width, int height)
@@ -81,47 +83,10 @@ bool Video_Player::set_output_size(int width, int height)
     std::lock_guard<std::mutex> lock(mutex);
     if (!side_in_bounds(width) || !side_in_bounds(height))
         return false;
-    // The same size again keeps the queued pictures: every state report
-    // lays the player out again at the size it already has.
-    if (is_open && converting && width == output_width && height == output_height)
-        return true;
     output_width = width;
     output_height = height;
-    if (!is_open)
-        return true;
-    if (!rebuild()) {
-        empty_queue();
-        return false;
-    }
-    convert_kept_pictures();
+    changed.notify_all();
     return true;
-}
-
-void Video_Player::convert_kept_pictures()
-{
-    for (int i = 0; i < queued.load(); ++i) {
-        const int slot = (write_index - queued.load() + i + queue_size) % queue_size;
-        scaler.scale(slot_sources[slot], slots[slot].data(), output_width, output_height);
-    }
-    // The picture on the screen, at once: a paused player shows no other.
-    if (!shown_source->buf[0])
-        return;
-    std::vector<std::uint8_t> still(slots[0].size());
-    if (scaler.scale(shown_source, still.data(), output_width, output_height))
-        screen->draw_picture(still.data(), output_width, output_height, false);
-}
-
-bool Video_Player::rebuild()
-{
-    const std::size_t bytes = static_cast<std::size_t>(output_width) * output_height * 3;
-    for (std::vector<std::uint8_t>& slot : slots)
-        slot.assign(bytes, 0);
-    converting = scaler.prepare(source_width, source_height, source_format, output_width, output_height);
-    if (converting)
-        return true;
-    std::fputs("Cannot initialize the conversion context\n", stderr);
-    std::fflush(stderr);
-    return false;
 }
 
 void Video_Player::empty_queue()
@@ -134,20 +99,13 @@ void Video_Player::empty_queue()
     changed.notify_all();
 }
 
-void Video_Player::forget_shown()
-{
-    av_frame_unref(shown_source);
-}
-
 bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
 {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return !is_open || quitting || queued.load() < queue_size; });
     if (!is_open || quitting)
         return false;
-    if (!side_in_bounds(picture->width) || !side_in_bounds(picture->height))
-        return true;
-    if (!scaler.scale(picture, slots[write_index].data(), output_width, output_height)
+    if (!side_in_bounds(picture->width) || !side_in_bounds(picture->height)
         || av_frame_ref(slot_sources[write_index], picture) < 0)
         return true;
     slot_pts[write_index] = pts_ms;
@@ -176,13 +134,57 @@ int Video_Player::get_frames_dropped()
     return frames_dropped;
 }
 
+bool Video_Player::convert(const AVFrame* source, unsigned generation, std::unique_lock<std::mutex>& lock)
+{
+    const int width = output_width;
+    const int height = output_height;
+    lock.unlock();
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    const bool converted = scaler.scale(source, rgb.data(), width, height);
+    lock.lock();
+    rgb_width = converted ? width : 0;
+    rgb_height = converted ? height : 0;
+    return converted && !quitting && generation == queue_generation;
+}
+
+bool Video_Player::converted_at_output_size() const
+{
+    return rgb_width == output_width && rgb_height == output_height;
+}
+
+bool Video_Player::shown_needs_redraw() const
+{
+    return is_open && shown_source->buf[0]
+        && (shown_width != output_width || shown_height != output_height);
+}
+
+void Video_Player::redraw_shown(std::unique_lock<std::mutex>& lock)
+{
+    const unsigned generation = queue_generation;
+    // Marked first, so a picture that cannot be converted is not tried
+    // again and again.
+    shown_width = output_width;
+    shown_height = output_height;
+    if (av_frame_ref(still, shown_source) < 0)
+        return;
+    if (convert(still, generation, lock))
+        screen->draw_picture(rgb.data(), rgb_width, rgb_height, false);
+    av_frame_unref(still);
+    // The RGB no longer holds the picture being presented.
+    rgb_width = rgb_height = 0;
+}
+
 void Video_Player::thread_main()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return quitting || queued.load() > 0; });
+        changed.wait(lock, [this] { return quitting || queued.load() > 0 || shown_needs_redraw(); });
         if (quitting)
             return;
+        if (shown_needs_redraw()) {
+            redraw_shown(lock);
+            continue;
+        }
         const unsigned generation = queue_generation;
         const int slot = (write_index - queued.load() + queue_size) % queue_size;
         present(slot, lock);
@@ -199,49 +201,79 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
 {
     const unsigned generation = queue_generation;
     const std::int64_t pts = slot_pts[slot];
+    av_frame_unref(working);
+    if (av_frame_ref(working, slot_sources[slot]) < 0)
+        return;
+    rgb_width = rgb_height = 0;
     for (int waits = 0;; ++waits) {
-        if (clock->is_paused()) {
+        // A play paused before its first picture shows that picture.
+        const bool paused = clock->is_paused();
+        if (paused && drawn_since_open) {
             if (!wait_while_paused(generation, lock))
                 return;
             waits = -1; // timed afresh against the resumed clock
             continue;
         }
-        const Presentation_Step step = next_presentation_step(pts - clock->presentation_ms(), waits);
+        const Presentation_Step step = paused ? Presentation_Step{Presentation_Action::draw, 0}
+                                              : next_presentation_step(pts - clock->presentation_ms(), waits);
         if (step.action == Presentation_Action::drop) {
             ++frames_dropped;
             ++frames_presented;
             return;
         }
+        if (!converted_at_output_size()) {
+            // Converted, then timed again: the conversion took time.
+            if (!convert(working, generation, lock))
+                return;
+            --waits;
+            continue;
+        }
         if (step.action == Presentation_Action::draw)
             break;
         // Waits release the lock and end early on close or quit; a jump of
-        // the clock times the picture afresh.
+        // the clock times the picture afresh, and a new size draws the
+        // shown picture again at once.
         const unsigned clock_seen = clock_generation;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.wait_ms);
         changed.wait_until(lock, deadline, [&] {
-            return quitting || generation != queue_generation || clock_seen != clock_generation;
+            return quitting || generation != queue_generation || clock_seen != clock_generation
+                || shown_needs_redraw();
         });
         if (quitting || generation != queue_generation)
             return;
-        if (clock_seen != clock_generation)
+        if (shown_needs_redraw()) {
+            redraw_shown(lock);
+            if (quitting || generation != queue_generation)
+                return;
             waits = -1;
+        } else if (clock_seen != clock_generation) {
+            waits = -1;
+        }
     }
     // The first picture drawn since open replaces whatever the screen showed,
     // also when earlier ones were dropped.
-    screen->draw_picture(slots[slot].data(), output_width, output_height, !drawn_since_open);
+    screen->draw_picture(rgb.data(), rgb_width, rgb_height, !drawn_since_open);
     drawn_since_open = true;
     av_frame_unref(shown_source);
-    av_frame_move_ref(shown_source, slot_sources[slot]);
+    av_frame_move_ref(shown_source, working);
+    shown_width = rgb_width;
+    shown_height = rgb_height;
     ++frames_presented;
 }
 
 bool Video_Player::wait_while_paused(unsigned generation, std::unique_lock<std::mutex>& lock)
 {
-    // A resume says so through retime().
-    const unsigned clock_seen = clock_generation;
-    changed.wait(lock, [&] {
-        return quitting || generation != queue_generation || clock_seen != clock_generation
-            || !clock->is_paused();
-    });
-    return !quitting && generation == queue_generation;
+    for (;;) {
+        // A resume says so through retime().
+        const unsigned clock_seen = clock_generation;
+        changed.wait(lock, [&] {
+            return quitting || generation != queue_generation || clock_seen != clock_generation
+                || !clock->is_paused() || shown_needs_redraw();
+        });
+        if (quitting || generation != queue_generation)
+            return false;
+        if (!shown_needs_redraw())
+            return true;
+        redraw_shown(lock);
+    }
 }

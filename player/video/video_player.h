@@ -2,11 +2,12 @@
 // player/video: the picture path. Decoding, scaling to RGB, and presenting
 // each picture at its time to the screen that shows it.
 //
-// Converts decoded pictures to RGB24 at the window's size, keeps up to five
-// of them, and shows each on its screen when the clock reaches its time
-// (present thread). Late pictures are dropped; while the clock is paused
-// none is shown. Each queued picture and the one shown keep their decoded
-// source, so that a new size converts them again instead of losing them.
+// Keeps up to five decoded pictures and shows each on its screen when the
+// clock reaches its time (present thread), converted to RGB24 at the
+// window's size on that thread, so a new size costs its caller nothing.
+// Late pictures are dropped; while the clock is paused none is shown but the
+// first of a play, which shows once it is decoded. The picture shown keeps
+// its decoded source, so that a new size draws it again.
 
 #include "pictures/rgb_scaler.h"
 
@@ -44,16 +45,14 @@ public:
     // releases a decoder waiting for a free slot. The output size stays.
     void close();
 
-    // The window's size: kept across close and open. While open, a new size
-    // converts the queued pictures again and draws the one shown again at
-    // once (a paused player's still picture too). False for a size out of
-    // bounds (nothing changes) or a conversion that cannot be made (the
-    // queue is emptied).
+    // The window's size: kept across close and open. Returns at once; the
+    // present thread converts every picture shown from then on at this
+    // size, and draws the one shown again (a paused player's still picture
+    // too). False for a size out of bounds: nothing changes.
     bool set_output_size(int width, int height);
 
     // From the decoder thread: waits while five pictures are queued.
-    // Refused (false) unless open, or when closed meanwhile. A picture that
-    // cannot be converted is dropped.
+    // Refused (false) unless open, or when closed meanwhile.
     bool push_picture(const AVFrame* picture, int pts_ms);
 
     // The clock jumped or resumed: a picture being waited for is timed again
@@ -69,21 +68,27 @@ public:
 private:
     void thread_main();
     void present(int slot, std::unique_lock<std::mutex>& lock);
-    // Waits while the clock is paused; false when the wait ended by a
-    // close, a new queue or quit.
+    // Waits while the clock is paused, drawing the shown picture again at
+    // a new size; false when the wait ended by a close, a new queue or quit.
     bool wait_while_paused(unsigned generation, std::unique_lock<std::mutex>& lock);
-    bool rebuild();
-    void convert_kept_pictures();
+    // Converts `source` (the present thread's own reference) at the output
+    // size into `rgb`, without the lock. False when it cannot be converted,
+    // or the queue was emptied or the player quit meanwhile.
+    bool convert(const AVFrame* source, unsigned generation, std::unique_lock<std::mutex>& lock);
+    bool converted_at_output_size() const;
+    bool shown_needs_redraw() const;
+    void redraw_shown(std::unique_lock<std::mutex>& lock);
     void empty_queue();
-    void forget_shown();
 
     std::mutex mutex;
-    // A picture was queued or consumed, the queue was emptied, or quit.
+    // A picture was queued or consumed, the queue was emptied, the size or
+    // the clock changed, or quit.
     std::condition_variable changed;
-    std::array<std::vector<std::uint8_t>, queue_size> slots;
-    std::array<int, queue_size> slot_pts{};
     std::array<AVFrame*, queue_size> slot_sources{}; // each queued picture as decoded
+    std::array<int, queue_size> slot_pts{};
     AVFrame* shown_source = nullptr; // the picture on the screen as decoded; empty: none
+    int shown_width = 0;             // the size it was drawn at
+    int shown_height = 0;
     std::atomic<int> queued{0}; // written under the mutex
     int write_index = 0;
     unsigned queue_generation = 0; // changes whenever the queue is emptied
@@ -91,16 +96,22 @@ private:
     int frames_presented = 0;
     int frames_dropped = 0;
     bool drawn_since_open = false;
-    int source_width = 0;
-    int source_height = 0;
-    int source_format = -1;
     int output_width = 0;
     int output_height = 0;
     bool is_open = false;
-    bool converting = false; // the scaler for the output size is made
     bool quitting = false;
     Picture_Sink* screen;
     Media_Clock* clock;
+
+    // The present thread's own: the picture it presents and the one it
+    // draws again (references of its own, so a close may empty the queue
+    // meanwhile), the RGB converted last, and the conversion.
+    AVFrame* working = nullptr;
+    AVFrame* still = nullptr;
+    std::vector<std::uint8_t> rgb;
+    int rgb_width = 0;
+    int rgb_height = 0;
     Rgb_Scaler scaler;
+
     std::thread thread; // last: starts once everything else is made
 };

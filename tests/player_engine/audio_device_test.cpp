@@ -8,6 +8,7 @@
 #include "tests/player_engine/video_file_feed.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -98,9 +99,9 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
     ASSERT_TRUE(player.open());
     player.pause();
     ASSERT_TRUE(decoder.open(file.audio_stream()));
-    auto feeding = std::async(std::launch::async, [&] { return file.feed(nullptr, &decoder); });
-    // The feed fills the ring and the decoder's queue, then waits.
-    EXPECT_EQ(feeding.wait_for(500ms), std::future_status::timeout);
+    // The queue takes every packet; the decoder fills the ring, then waits.
+    ASSERT_EQ(file.feed(nullptr, &decoder), 0);
+    ASSERT_TRUE(wait_until([&] { return player.get_queued_bytes() > Audio_Player::ring_size / 2; }));
     bool locked = false;
     const auto limit = std::chrono::steady_clock::now() + 60s;
     while (!locked && std::chrono::steady_clock::now() < limit) {
@@ -109,14 +110,12 @@ TEST_F(Audio_Device_Test, a_stalled_player_does_not_hold_the_decode_lock)
         std::this_thread::yield();
     }
     EXPECT_TRUE(locked);
+    EXPECT_FALSE(decoder.is_idle()) << "the decoder still waits for room";
 
-    // The stop releases everything: the decoder's wait, then the feed. How
-    // many packets the feed had left depends on how far the decode thread
-    // drained the queue before the close, so only the end is certain.
+    // The stop releases the decoder's wait.
     player.close();
     decoder.close();
-    ASSERT_EQ(feeding.wait_for(60s), std::future_status::ready);
-    feeding.get();
+    EXPECT_TRUE(decoder.is_idle());
 }
 
 } // namespace

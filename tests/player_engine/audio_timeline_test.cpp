@@ -1,6 +1,7 @@
-// Each piece of sound is stored at its own time: the audio decoder fills a
-// stretch without sound with silence and cuts sound for a time already
-// played or stored, so that every frame played is 1/44100 s of the stream.
+// Sound is stored back to back as decoded: the audio decoder fills a real
+// gap with silence and cuts sound that truly overlaps what is already
+// played or stored, and leaves smaller differences (jitter, drift) to the
+// clock, which reads the time of the piece being heard.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_library.h"
@@ -149,10 +150,18 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         {"a gap", 0, {{0, 1000}, {500, 1000}}, {{0, 1000, 1}, {22050 - 1000, 1000, 1001}}},
         {"a gap longer than the ring holds", 0, {{0, 1000}, {4000, 100}},
          {{0, 1000, 1}, {4 * 44100 - 1000, 100, 1001}}},
-        {"sound for a time already stored", 0, {{0, 4410}, {50, 4410}},
-         {{0, 4410, 1}, {0, 2205, 4410 + 2205 + 1}}},
+        {"sound for a time already stored", 0, {{0, 8820}, {140, 4410}},
+         {{0, 8820, 1}, {0, 4410 - 2646, 8820 + 2646 + 1}}},
         {"sound wholly before what is stored", 0, {{0, 4410}, {20, 1000}, {100, 10}},
          {{0, 4410, 1}, {0, 10, 5411}}},
+        {"a small gap", 0, {{0, 4410}, {130, 4410}}, {{0, 8820, 1}}},
+        {"a small overlap", 0, {{0, 4410}, {90, 4410}}, {{0, 8820, 1}}},
+        {"timestamps drifting 0.5 % ahead of the samples", 0,
+         {{0, 4410}, {101, 4410}, {201, 4410}, {302, 4410}, {402, 4410}, {503, 4410}},
+         {{0, 6 * 4410, 1}}},
+        {"timestamps drifting 0.5 % behind the samples", 0,
+         {{0, 4410}, {100, 4410}, {199, 4410}, {299, 4410}, {398, 4410}, {498, 4410}},
+         {{0, 6 * 4410, 1}}},
     };
     for (const Timeline_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,14 +200,41 @@ TEST_F(Audio_Timeline, sound_after_the_streams_own_silence_follows_it)
     EXPECT_EQ(player.get_clock_ms(), 100);
 
     path.gate.silent_until = Sound_Allowance::none;
-    ASSERT_TRUE(path.stream.push(decoder, 50, 4410)); // its first half was played as silence
-    ASSERT_TRUE(path.stream.push(decoder, 150, 100));
+    ASSERT_TRUE(path.stream.push(decoder, 40, 4410)); // its first 60 ms were played as silence
+    ASSERT_TRUE(path.stream.push(decoder, 140, 100));
     ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
     const std::vector<std::int16_t> frames = stored_frames(player);
     std::size_t at = 0;
-    expect_run(frames, at, 0, 2205, 2206);
+    expect_run(frames, at, 0, 4410 - 2646, 2647);
     expect_run(frames, at, 0, 100, 4411);
     EXPECT_EQ(at, frames.size());
+}
+
+// Sound played back to back whose timestamps say otherwise: the clock takes
+// each piece's own time when it is heard, and counts samples from there.
+TEST_F(Audio_Timeline, the_clock_reads_the_time_of_the_sound_heard)
+{
+    Sound_Path path;
+    ASSERT_TRUE(path.open(0));
+    Audio_Player& player = path.player;
+    Audio_Decoder& decoder = path.decoder;
+    // 100 ms of sound each, stamped 30 ms apart from the samples: too little
+    // to edit the sound, so the clock follows the timestamps.
+    ASSERT_TRUE(path.stream.push(decoder, 0, 4410));
+    ASSERT_TRUE(path.stream.push(decoder, 130, 4410));
+    ASSERT_TRUE(path.stream.push(decoder, 200, 4410));
+    ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
+    struct Reading {
+        int frames_played;
+        int clock_ms;
+    } readings[] = {{2205, 50}, {4410, 100}, {4410 + 2205, 180}, {8820 + 2205, 250}, {13230, 300}};
+    int played = 0;
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.frames_played);
+        fill_buffer(player, (reading.frames_played - played) * device_frame_bytes);
+        played = reading.frames_played;
+        EXPECT_EQ(player.get_clock_ms(), reading.clock_ms);
+    }
 }
 
 } // namespace

@@ -200,7 +200,8 @@ TEST_F(Video_Player_Test, a_new_size_converts_the_kept_pictures_again)
 
     ASSERT_TRUE(player.set_output_size(32, 24));
     EXPECT_EQ(player.get_queued_count(), 3);
-    ASSERT_EQ(screen.count(), 2u) << "the picture shown is drawn again at once";
+    ASSERT_TRUE(screen.wait_for(2, 30s)) << "the picture shown is not drawn again";
+    EXPECT_EQ(player.get_queued_count(), 3);
     clock.set(60002);
     player.retime();
     ASSERT_TRUE(screen.wait_for(5, 30s));
@@ -237,7 +238,9 @@ TEST_F(Video_Player_Test, a_paused_clock_stops_the_pictures)
     EXPECT_EQ(player.get_frames_presented(), 1);
 
     ASSERT_TRUE(player.set_output_size(32, 24));
-    ASSERT_EQ(screen.count(), 2u);
+    ASSERT_TRUE(screen.wait_for(2, 30s));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(screen.count(), 2u) << "only the still picture is drawn again";
     EXPECT_EQ(screen.pictures()[1].width, 32);
 
     clock.set_paused(false);
@@ -246,6 +249,38 @@ TEST_F(Video_Player_Test, a_paused_clock_stops_the_pictures)
     EXPECT_EQ(player.get_frames_presented(), 3);
     EXPECT_EQ(player.get_frames_dropped(), 0);
     EXPECT_EQ(screen.pictures()[3].width, 32);
+}
+
+// A play paused before its first picture shows that picture once it comes,
+// and no other; a new size draws it again.
+TEST_F(Video_Player_Test, a_play_paused_before_its_first_picture_shows_that_picture)
+{
+    clock.set_paused(true);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    ASSERT_TRUE(push_shade(1500, 60)); // 1.5 s ahead of the clock
+    ASSERT_TRUE(push_shade(1000, 120)); // due, but not while paused
+    ASSERT_TRUE(screen.wait_for(1, 30s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(screen.count(), 1u);
+    ASSERT_TRUE(player.set_output_size(32, 24));
+    ASSERT_TRUE(screen.wait_for(2, 30s));
+    std::this_thread::sleep_for(300ms);
+    const std::vector<Drawn_Picture> drawn = screen.pictures();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(drawn[0].clear_first);
+    EXPECT_EQ(drawn[1].width, 32);
+    EXPECT_FALSE(drawn[1].clear_first);
+    EXPECT_EQ(player.get_frames_presented(), 1);
+
+    auto same_at_new_size = make_picture(64, 48, 60);
+    Recording_Screen reference_screen;
+    Set_Clock reference_clock{1500};
+    Video_Player reference{&reference_screen, &reference_clock};
+    ASSERT_TRUE(reference.set_output_size(32, 24));
+    ASSERT_TRUE(reference.open(64, 48, AV_PIX_FMT_YUV420P));
+    ASSERT_TRUE(reference.push_picture(same_at_new_size.get(), 1500));
+    ASSERT_TRUE(reference_screen.wait_for(1, 30s));
+    EXPECT_EQ(drawn[1].md5, reference_screen.pictures()[0].md5) << "the first picture, drawn again";
 }
 
 // A picture waited for while the clock stood (paused at 0) is timed again

@@ -169,4 +169,39 @@ TEST(Flash_Player_Timeline, APausedPictureStandsStillAndTakesANewSizeAtOnce)
     engine->stop();
 }
 
+// Paused right after the open, before its first picture: that picture shows
+// once it is decoded, and no other; a new size draws it again; resumed, the
+// play goes on from it to its end.
+TEST(Flash_Player_Timeline, APlayPausedWhileOpeningShowsItsFirstPicture)
+{
+    const Numbered_Video& video = numbered_video();
+    ASSERT_FALSE(video.path.empty());
+    Numbered_Screen screen(video.start_ms);
+    Ended_Recorder recorder;
+    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
+    screen.watch(&engine->audio());
+    const std::uint64_t generation = engine->request_play("file:///" + video.path);
+    engine->pause();
+    ASSERT_TRUE(wait_until([&] { return !screen.pictures().empty(); }, milliseconds(10000)))
+        << "no picture while paused";
+    std::this_thread::sleep_for(seconds(1));
+    std::vector<Shown_Picture> shown = screen.pictures();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].number, 0);
+    EXPECT_TRUE(engine->is_paused());
+
+    engine->set_output_size(160, 120);
+    ASSERT_TRUE(wait_until([&] { return screen.pictures().size() == 2; }, milliseconds(5000)));
+    std::this_thread::sleep_for(seconds(1));
+    shown = screen.pictures();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].number, 0);
+    EXPECT_EQ(shown[1].width, 160);
+
+    engine->resume();
+    EXPECT_TRUE(recorder.wait_for(generation, seconds(3) + end_bound));
+    EXPECT_GT(screen.pictures().size(), 2u);
+    engine->stop();
+}
+
 } // namespace
