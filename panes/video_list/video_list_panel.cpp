@@ -16,7 +16,9 @@
 
 int page_count_for(int total)
 {
-    return total > 0 ? total / FEED_PAGE_SIZE + 1 : 0;
+    // The last result's page, counted from 1: rounding up by adding first
+    // would overflow for a huge total.
+    return total > 0 ? (total - 1) / FEED_PAGE_SIZE + 1 : 0;
 }
 
 Video_List_Panel::Video_List_Panel(wxWindow* parent, Pane_Mediators* frame)

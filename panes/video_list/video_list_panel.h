@@ -18,8 +18,9 @@ class Video_List_Canvas;
 class wxButton;
 class wxComboBox;
 
-// The number of pages the page chooser lists for `total` results: none
-// for no results, otherwise total / FEED_PAGE_SIZE + 1.
+// The number of pages the page chooser lists for `total` results: those
+// that hold results, so none for no results and no empty page after a
+// full one.
 int page_count_for(int total);
 
 class Video_List_Panel : public wxPanel {

@@ -4,6 +4,7 @@
 #include "panes/video_list/text_wrap.h"
 #include "panes/video_list/video_list_panel.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -136,7 +137,8 @@ TEST(Page_Chooser, PagesForATotal)
     struct Case {
         int total, pages;
     };
-    for (const Case& c : {Case{0, 0}, Case{-5, 0}, Case{1, 1}, Case{49, 1}, Case{50, 2}, Case{100, 3},
-                          Case{120, 3}})
+    // Only pages that hold results: a full last page is not followed by an empty one.
+    for (const Case& c : {Case{0, 0}, Case{-5, 0}, Case{1, 1}, Case{49, 1}, Case{50, 1}, Case{51, 2},
+                          Case{100, 2}, Case{101, 3}, Case{120, 3}, Case{INT_MAX, 42949673}})
         EXPECT_EQ(page_count_for(c.total), c.pages) << c.total;
 }

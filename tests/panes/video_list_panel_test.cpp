@@ -159,16 +159,37 @@ TEST_F(Video_List, ThePageChooserListsThePagesOfTheTotal)
     };
     const Case cases[] = {
         {0, 0, {}, wxNOT_FOUND},
+        {1, 0, {"1"}, 0},
         {49, 0, {"1"}, 0},
-        {50, 1, {"1", "2"}, 1},
+        {50, 0, {"1"}, 0},
+        {51, 1, {"1", "2"}, 1},
+        {100, 1, {"1", "2"}, 1},
+        {101, 2, {"1", "2", "3"}, 2},
         {120, 2, {"1", "2", "3"}, 2},
-        {100, 7, {"1", "2", "3"}, wxNOT_FOUND}, // a page beyond the total
         {120, 0, {"1", "2", "3"}, 0},
+        {50, 1, {"1"}, wxNOT_FOUND}, // pages beyond the total
+        {100, 2, {"1", "2"}, wxNOT_FOUND},
+        {100, 7, {"1", "2"}, wxNOT_FOUND},
     };
     for (const Case& c : cases) {
         show_total(c.total, c.page);
-        EXPECT_EQ(combo_items(pane->get_page_combo()), c.items) << c.total;
-        EXPECT_EQ(pane->get_page_combo()->GetSelection(), c.selected) << c.total;
+        EXPECT_EQ(combo_items(pane->get_page_combo()), c.items) << c.total << " on page " << c.page;
+        EXPECT_EQ(pane->get_page_combo()->GetSelection(), c.selected) << c.total << " on page " << c.page;
+    }
+}
+
+TEST_F(Video_List, NextOnTheLastPageDoesNothing)
+{
+    search("cats");
+    struct Case {
+        int total, last_page;
+    };
+    for (const Case& c : {Case{1, 0}, Case{50, 0}, Case{51, 1}, Case{100, 1}, Case{101, 2}}) {
+        show_total(c.total, c.last_page);
+        searches.clear();
+        click(">");
+        EXPECT_EQ(searches, std::vector<std::string>()) << c.total;
+        EXPECT_EQ(pane->get_page_combo()->GetSelection(), c.last_page) << c.total;
     }
 }
 

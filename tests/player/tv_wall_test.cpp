@@ -296,8 +296,13 @@ TEST_F(Tv_Wall, QuickClicksOnTheBarEachAct)
     send_quick_clicks(bar(), 64, 8); // next
     EXPECT_EQ(wall()->get_selected(), 4);
 
+    // Pause, and on again, with the state read after each click: after both,
+    // it would be the same had neither acted.
     ASSERT_TRUE(wait_until_playing(4));
-    send_quick_clicks(bar(), 32, 8); // pause, and on again
+    ASSERT_EQ(wall()->get_player_state(4), PLAYER_PLAYING);
+    send_mouse_event(bar(), wxEVT_LEFT_DOWN, 32, 8);
+    EXPECT_EQ(wall()->get_player_state(4), PLAYER_PAUSED);
+    send_mouse_event(bar(), wxEVT_LEFT_DCLICK, 32, 8);
     EXPECT_EQ(wall()->get_player_state(4), PLAYER_PLAYING);
 
     // Six quick clicks on close: five close the wall's players, the sixth
