@@ -54,15 +54,26 @@ void expect_timed_by_the_clock(const Numbered_Play& play, const Numbered_Video& 
     EXPECT_EQ(static_cast<int>(numbers.size()) + play.dropped, play.presented);
 }
 
+// A play of `video` in an engine of its own, its pictures read by the screen.
+struct Watched_Play {
+    explicit Watched_Play(const Numbered_Video& video)
+        : screen(video.start_ms), engine(std::make_unique<Playback_Engine>(&screen, recorder.reports()))
+    {
+        screen.watch(&engine->audio());
+        generation = engine->request_play("file:///" + video.path);
+    }
+    Numbered_Screen screen;
+    Ended_Recorder recorder;
+    std::unique_ptr<Playback_Engine> engine;
+    std::uint64_t generation = 0;
+};
+
 // Opened paused, before any sound is heard, the clock reads the stream's
 // start: no later than its first picture, wherever its sound starts.
 void expect_clock_from_the_streams_start(const Numbered_Video& video)
 {
-    Numbered_Screen screen(video.start_ms);
-    Ended_Recorder recorder;
-    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
-    screen.watch(&engine->audio());
-    engine->request_play("file:///" + video.path);
+    Watched_Play play(video);
+    auto& engine = play.engine;
     engine->pause();
     // Its first sound stored, or its pictures queued up to the sound.
     ASSERT_TRUE(wait_until([&] {
@@ -121,11 +132,9 @@ TEST(Flash_Player_Timeline, APausedPictureStandsStillAndTakesANewSizeAtOnce)
     layout.seconds = layout.sound_to = 7;
     const Numbered_Video video = make_numbered_video(files / "paused.flv", layout);
     ASSERT_FALSE(video.path.empty());
-    Numbered_Screen screen(video.start_ms);
-    Ended_Recorder recorder;
-    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
-    screen.watch(&engine->audio());
-    const std::uint64_t generation = engine->request_play("file:///" + video.path);
+    Watched_Play play(video);
+    auto& engine = play.engine;
+    Numbered_Screen& screen = play.screen;
 
     struct Pause {
         int at_ms;
@@ -165,7 +174,7 @@ TEST(Flash_Player_Timeline, APausedPictureStandsStillAndTakesANewSizeAtOnce)
         EXPECT_LE(skipped, engine->video().get_frames_dropped() - dropped) << "pictures were lost";
         EXPECT_EQ(next.width, pause.width);
     }
-    EXPECT_TRUE(recorder.wait_for(generation, seconds(7) + end_bound));
+    EXPECT_TRUE(play.recorder.wait_for(play.generation, seconds(7) + end_bound));
     engine->stop();
 }
 
@@ -176,11 +185,9 @@ TEST(Flash_Player_Timeline, APlayPausedWhileOpeningShowsItsFirstPicture)
 {
     const Numbered_Video& video = numbered_video();
     ASSERT_FALSE(video.path.empty());
-    Numbered_Screen screen(video.start_ms);
-    Ended_Recorder recorder;
-    auto engine = std::make_unique<Playback_Engine>(&screen, recorder.reports());
-    screen.watch(&engine->audio());
-    const std::uint64_t generation = engine->request_play("file:///" + video.path);
+    Watched_Play play(video);
+    auto& engine = play.engine;
+    Numbered_Screen& screen = play.screen;
     engine->pause();
     ASSERT_TRUE(wait_until([&] { return !screen.pictures().empty(); }, milliseconds(10000)))
         << "no picture while paused";
@@ -199,7 +206,7 @@ TEST(Flash_Player_Timeline, APlayPausedWhileOpeningShowsItsFirstPicture)
     EXPECT_EQ(shown[1].width, 160);
 
     engine->resume();
-    EXPECT_TRUE(recorder.wait_for(generation, seconds(3) + end_bound));
+    EXPECT_TRUE(play.recorder.wait_for(play.generation, seconds(3) + end_bound));
     EXPECT_GT(screen.pictures().size(), 2u);
     engine->stop();
 }
