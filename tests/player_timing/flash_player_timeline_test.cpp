@@ -7,13 +7,11 @@
 #include "tests/support/ended_recorder.h"
 #include "tests/support/numbered_video.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/timed_pictures.h"
 #include "tests/support/wait_until.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <thread>
 
 namespace {
@@ -26,33 +24,10 @@ using std::chrono::seconds;
 // has none shows each picture only after five waits of up to 2 s.
 constexpr seconds end_bound{10};
 
-// A picture drawn this far from the clock was not timed by it at all.
-constexpr int unsynchronised_ms = 1000;
-
 struct Timeline_Case {
     const char* name;
     Numbered_Layout layout;
 };
-
-// Every picture came to its time, drawn or dropped as late, in order.
-void expect_timed_by_the_clock(const Numbered_Play& play, const Numbered_Video& video)
-{
-    std::set<int> numbers;
-    int previous = -1;
-    int in_time = 0;
-    for (const Shown_Picture& picture : play.shown) {
-        EXPECT_GT(picture.number, previous) << "pictures are shown in their order";
-        EXPECT_LT(std::abs(picture.ahead_ms), unsynchronised_ms)
-            << "picture " << picture.number << " at " << picture.clock_ms << " ms";
-        previous = picture.number;
-        numbers.insert(picture.number);
-        in_time += shown_in_time(picture.ahead_ms);
-    }
-    std::printf("shown %zu of %d, dropped %d; within [-10, +20] ms: %d\n", play.shown.size(),
-                video.pictures, play.dropped, in_time);
-    EXPECT_EQ(play.presented, video.pictures);
-    EXPECT_EQ(static_cast<int>(numbers.size()) + play.dropped, play.presented);
-}
 
 // A play of `video` in an engine of its own, its pictures read by the screen.
 struct Watched_Play {

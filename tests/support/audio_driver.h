@@ -7,7 +7,8 @@
 
 class Audio_Driver {
 public:
-    // `disk_file`: where the "disk" driver writes; empty leaves it as it is.
+    // `disk_file`: where the "disk" driver writes, a buffer's length after
+    // the one before, as a device plays; empty leaves it as it is.
     explicit Audio_Driver(const std::string& name, const std::string& disk_file = "");
     ~Audio_Driver();
     Audio_Driver(const Audio_Driver&) = delete;
@@ -16,4 +17,5 @@ public:
 private:
     std::optional<std::string> previous_driver;
     std::optional<std::string> previous_file;
+    std::optional<std::string> previous_delay;
 };

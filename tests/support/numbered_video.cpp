@@ -16,7 +16,10 @@ extern "C" {
 
 namespace {
 
-constexpr int stripes = 8; // bits of the picture number, 40 pixels each
+// The picture number's bits: two rows of eight stripes 40 pixels wide,
+// the low bits above.
+constexpr int stripes = 8;
+constexpr int rows = 2;
 
 int video_start_ms(const std::string& file)
 {
@@ -37,9 +40,9 @@ int video_start_ms(const std::string& file)
 }
 
 // The picture's time as the file carries it, in milliseconds.
-int picture_time_ms(int number, int start_ms)
+int picture_time_ms(int number, int start_ms, int frame_rate)
 {
-    return start_ms + (number * 1000 + numbered_frame_rate / 2) / numbered_frame_rate;
+    return start_ms + (number * 1000 + frame_rate / 2) / frame_rate;
 }
 
 std::string seconds_text(double seconds)
@@ -84,15 +87,18 @@ struct Report_Log {
 void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int height, bool)
 {
     int number = 0;
-    for (int bit = 0; bit < stripes; ++bit) {
-        const int x = (bit * 40 + 20) * width / 320;
-        const std::uint8_t* pixel = pixels + (static_cast<size_t>(height / 2) * width + x) * 3;
-        if (pixel[1] > 128)
-            number |= 1 << bit;
+    for (int row = 0; row < rows; ++row) {
+        const int y = (row * 120 + 60) * height / 240;
+        for (int stripe = 0; stripe < stripes; ++stripe) {
+            const int x = (stripe * 40 + 20) * width / 320;
+            const std::uint8_t* pixel = pixels + (static_cast<size_t>(y) * width + x) * 3;
+            if (pixel[1] > 128)
+                number |= 1 << (row * stripes + stripe);
+        }
     }
     const int now = clock->presentation_ms();
     std::lock_guard<std::mutex> lock(mutex);
-    shown.push_back({number, now, picture_time_ms(number, start_ms) - now, width, height});
+    shown.push_back({number, now, picture_time_ms(number, start_ms, frame_rate) - now, width, height});
 }
 
 std::vector<Shown_Picture> Numbered_Screen::pictures()
@@ -104,10 +110,10 @@ std::vector<Shown_Picture> Numbered_Screen::pictures()
 Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout)
 {
     const double picture_seconds = layout.seconds - layout.pictures_from;
-    const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(numbered_frame_rate)
+    const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(layout.frame_rate)
         + ":d=" + seconds_text(picture_seconds)
-        + ",geq=lum='if(bitand(N,pow(2,floor(X/40))),235,16)':cb=128:cr=128";
-    std::string sound = "sine=frequency=440:sample_rate=44100:duration="
+        + ",geq=lum='if(bitand(N,pow(2,floor(X/40)+8*floor(Y/120))),235,16)':cb=128:cr=128";
+    std::string sound = "sine=frequency=" + std::to_string(numbered_tone_hz) + ":sample_rate=44100:duration="
         + seconds_text(layout.sound_to - layout.sound_from);
     // Frames dropped, their times kept: the stream has no sound there.
     if (layout.gap_to > layout.gap_from)
@@ -121,7 +127,8 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
     Numbered_Video video;
     if (made.exit_code == 0) {
         video.path = path;
-        video.pictures = static_cast<int>(picture_seconds * numbered_frame_rate + 0.5);
+        video.pictures = static_cast<int>(picture_seconds * layout.frame_rate + 0.5);
+        video.frame_rate = layout.frame_rate;
         video.start_ms = video_start_ms(path);
     }
     return video;
@@ -138,12 +145,13 @@ const Numbered_Video& numbered_video()
 
 Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seconds limit)
 {
-    Numbered_Screen screen(video.start_ms);
+    Numbered_Screen screen(video.start_ms, video.frame_rate);
     Report_Log log;
     // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
     // object later made at the same address would inherit its lock order.
     auto engine = std::make_unique<Playback_Engine>(&screen, log.reports());
     screen.watch(&engine->audio());
+    engine->audio().activate();
 
     Numbered_Play play;
     play.generation = engine->request_play("file:///" + video.path);

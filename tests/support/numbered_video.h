@@ -14,7 +14,10 @@
 
 class Media_Clock;
 
+// Pictures a second, unless a layout says otherwise.
 constexpr int numbered_frame_rate = 30;
+// The files' sound: one pure tone.
+constexpr int numbered_tone_hz = 440;
 
 // Where a file's pictures and sound lie, in seconds of the file.
 struct Numbered_Layout {
@@ -24,19 +27,21 @@ struct Numbered_Layout {
     double sound_to = 3;
     double gap_from = 0; // no sound from here to gap_to (equal: no gap)
     double gap_to = 0;
+    int frame_rate = numbered_frame_rate;
 };
 
 struct Numbered_Video {
     std::string path; // empty when ffmpeg could not make it
     int pictures = 0;
+    int frame_rate = numbered_frame_rate;
     // When its pictures start, in ms: not only the layout's, as the muxer
     // may shift every stream by the mp3 encoder's priming samples.
     int start_ms = -1;
 };
 
-// 320x240 pictures at 30 a second with mp3 sound (44100 Hz stereo), laid
-// out as `layout` says: picture N shows N in binary as black and white
-// stripes.
+// 320x240 pictures with mp3 sound (44100 Hz stereo), laid out as `layout`
+// says: picture N shows N in binary as black and white stripes, its low
+// eight bits in the upper half, the next eight in the lower.
 Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout);
 
 // The default layout (3 s, sound over all of it), made once per process.
@@ -45,7 +50,9 @@ const Numbered_Video& numbered_video();
 struct Shown_Picture {
     int number;
     int clock_ms;
-    int ahead_ms; // the picture's time in the file minus the clock
+    // The picture's time in the file minus the clock. Its time goes by its
+    // number, as its content does where a file's timestamps jump or step.
+    int ahead_ms;
     int width;
     int height;
 };
@@ -53,7 +60,10 @@ struct Shown_Picture {
 // Reads each picture's number and the clock when it is drawn.
 class Numbered_Screen : public Picture_Sink {
 public:
-    explicit Numbered_Screen(int start_ms) : start_ms(start_ms) {}
+    explicit Numbered_Screen(int start_ms, int frame_rate = numbered_frame_rate)
+        : start_ms(start_ms), frame_rate(frame_rate)
+    {
+    }
     void watch(Media_Clock* clock) { this->clock = clock; }
 
     void draw_picture(const std::uint8_t* pixels, int width, int height, bool) override;
@@ -61,6 +71,7 @@ public:
 
 private:
     const int start_ms;
+    const int frame_rate;
     Media_Clock* clock = nullptr;
     std::mutex mutex;
     std::vector<Shown_Picture> shown;
@@ -76,7 +87,8 @@ struct Numbered_Play {
     int dropped = 0;
 };
 
-// Plays `video` to its end (or `limit`) in an engine of its own, then stops.
+// Plays `video` to its end (or `limit`) in an engine of its own, heard as
+// the panel's player is, then stops.
 Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seconds limit);
 
 // Whether a picture `ahead_ms` ahead of the sound is within [-10, +20] ms.
