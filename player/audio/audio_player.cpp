@@ -150,9 +150,9 @@ void Audio_Player::count_played(int heard, int silent)
         marks.pop_front();
     }
     clock_frames = clock + silent;
-    // Silence is played only where the ring has run dry: the next sound
-    // goes on from there.
-    if (silent > 0)
+    // Silence played where the ring has run dry: the next sound goes on
+    // from there.
+    if (silent > 0 && filled == 0)
         end_frames = clock_frames;
     last_fill_frames = heard + silent;
     last_fill_time = std::chrono::steady_clock::now();
