@@ -62,7 +62,7 @@ public:
         : times(times), screen(screen)
     {
     }
-    int presentation_ms() override
+    std::int64_t presentation_ms() override
     {
         const std::size_t shown = static_cast<std::size_t>(screen.count());
         return times[std::min(shown, times.size() - 1)];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
@@ -37,6 +38,7 @@ Audio_Decoder::Audio_Decoder(Audio_Player* player)
     : player(player),
       frame(av_frame_alloc()),
       last_timestamp(AV_NOPTS_VALUE),
+      held(av_frame_alloc()),
       packets([this](AVCodecContext* codec, AVPacket* packet) { decode(codec, packet); })
 {
 }
@@ -44,6 +46,7 @@ Audio_Decoder::Audio_Decoder(Audio_Player* player)
 Audio_Decoder::~Audio_Decoder()
 {
     av_frame_free(&frame);
+    av_frame_free(&held);
 }
 
 bool Audio_Decoder::open(const AVStream* stream)
@@ -56,6 +59,7 @@ void Audio_Decoder::close()
 {
     packets.close();
     // No decode runs now; the next stream starts without this one's tail.
+    av_frame_unref(held);
     resampler.reset();
 }
 
@@ -73,46 +77,87 @@ void Audio_Decoder::decode(AVCodecContext* codec, AVPacket* packet)
         std::lock_guard<std::mutex> lock(decode_mutex());
         result = avcodec_send_packet(codec, packet);
     }
-    if (result < 0) {
+    if (result < 0)
         report_decode_error();
-        return;
-    }
-    for (;;) {
+    while (result >= 0) {
         {
             std::lock_guard<std::mutex> lock(decode_mutex());
             result = avcodec_receive_frame(codec, frame);
         }
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return;
-        if (result < 0) {
+        if (result >= 0) {
+            place(frame, codec->pkt_timebase);
+            av_frame_unref(frame);
+        } else if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
             report_decode_error();
-            return;
         }
-        const std::int64_t cut = place(frame, codec->pkt_timebase);
-        if (cut >= 0)
-            store(frame, cut);
-        av_frame_unref(frame);
     }
+    // No sound after it to tell: the sound held goes at its own time.
+    if (held->buf[0] && packets.queued_bytes() == 0)
+        settle_held(true);
 }
 
-std::int64_t Audio_Decoder::place(const AVFrame* decoded, AVRational time_base)
+void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
 {
     // A frame without a time of its own, or sharing the last one's (more
     // than one from a packet), follows the sound before it.
     const std::int64_t timestamp = decoded->pts != AV_NOPTS_VALUE ? decoded->pts
                                                                   : decoded->best_effort_timestamp;
-    if (timestamp == AV_NOPTS_VALUE || timestamp == last_timestamp)
-        return 0;
+    if (timestamp == AV_NOPTS_VALUE || timestamp == last_timestamp) {
+        if (held->buf[0])
+            settle_held(true);
+        store(decoded, 0);
+        return;
+    }
     last_timestamp = timestamp;
     const std::int64_t starts = av_rescale_q(timestamp, time_base, AVRational{1, device_sample_rate});
+    // The sound held is settled by this one: where this one goes on from it
+    // as stored back to back (rather than from the sound before it, as
+    // after a repeated piece), only its own time was off.
+    if (held->buf[0]) {
+        const std::int64_t end = player->sound_end_frames();
+        const std::int64_t after_its_time = std::abs(starts - (held_starts + held_length));
+        const std::int64_t after_back_to_back = std::abs(starts - (end + held_length));
+        const bool back_to_back = after_back_to_back <= edit_threshold_frames
+            && after_back_to_back < after_its_time && after_back_to_back < std::abs(starts - end);
+        settle_held(!back_to_back);
+    }
+    if (std::abs(starts - player->sound_end_frames()) <= edit_threshold_frames) {
+        store_at(decoded, starts);
+        return;
+    }
+    // Only the sound after it can tell; nothing queued: its time decides.
+    if (packets.queued_bytes() == 0 || av_frame_ref(held, decoded) < 0) {
+        store_at(decoded, starts);
+        return;
+    }
+    held_starts = starts;
+    held_length = av_rescale(decoded->nb_samples, device_sample_rate, std::max(decoded->sample_rate, 1));
+}
+
+void Audio_Decoder::settle_held(bool at_its_time)
+{
+    if (at_its_time)
+        store_at(held, held_starts);
+    else
+        store(held, 0);
+    av_frame_unref(held);
+}
+
+void Audio_Decoder::store_at(const AVFrame* decoded, std::int64_t starts)
+{
     const std::int64_t gap = starts - player->sound_end_frames();
-    if (gap > edit_threshold_frames)
-        return store_silence(gap) ? 0 : -1;
-    if (gap < -edit_threshold_frames)
-        return -gap; // sound for a time already played or stored
+    if (gap > edit_threshold_frames) {
+        if (store_silence(gap))
+            store(decoded, 0);
+        return;
+    }
+    if (gap < -edit_threshold_frames) {
+        store(decoded, -gap); // sound for a time already played or stored
+        return;
+    }
     if (gap > mark_threshold_frames || gap < -mark_threshold_frames)
         player->mark_time(starts);
-    return 0;
+    store(decoded, 0);
 }
 
 bool Audio_Decoder::store_silence(std::int64_t frames)

@@ -3,7 +3,11 @@
 // player's ring, converted to the device's format on the way. The sound
 // plays back to back, each piece's time marked for the clock; only a real
 // gap is filled with silence, and only sound that truly overlaps what is
-// already played or stored is cut.
+// already played or stored is cut. A piece far from where the sound before
+// it ends is held until the sound after it tells: where that goes on from
+// the piece played back to back, only the piece's time was off (every
+// other timestamp late, say), and it plays back to back; otherwise the gap
+// or overlap is real.
 
 #include "player/audio/audio_resampler.h"
 #include "player/decode/packet_decoder.h"
@@ -43,10 +47,16 @@ public:
 
 private:
     void decode(AVCodecContext* codec, AVPacket* packet);
-    // Frames of the decoded sound to cut; after silence up to its time when
-    // it starts well after the sound stored, or with its time marked for
-    // the clock. -1: the player stopped.
-    std::int64_t place(const AVFrame* frame, AVRational time_base);
+    // Stores the decoded sound, or holds it while its time is far from
+    // where the sound stored ends, until the sound after it says whether
+    // that is a real gap or overlap.
+    void place(AVFrame* frame, AVRational time_base);
+    // Stores the sound held: at its own time (silence before it, or its
+    // start cut), or back to back with the sound before it.
+    void settle_held(bool at_its_time);
+    // At `starts` (device frames): after silence up to there, its start
+    // cut, or with its time marked for the clock.
+    void store_at(const AVFrame* frame, std::int64_t starts);
     bool store_silence(std::int64_t frames);
     void store(const AVFrame* frame, std::int64_t cut);
 
@@ -54,5 +64,8 @@ private:
     Audio_Resampler resampler;
     AVFrame* frame;
     std::int64_t last_timestamp; // of the last frame placed
+    AVFrame* held;              // sound not stored yet; empty when none
+    std::int64_t held_starts = 0; // its time and length, in device frames
+    std::int64_t held_length = 0;
     Packet_Decoder packets; // last: its thread uses the fields above
 };

@@ -5,6 +5,8 @@
 #include "player/sync/sound_gate.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 Audio_Player::Audio_Player()
@@ -19,6 +21,11 @@ Audio_Player::~Audio_Player()
 }
 
 namespace {
+
+// Farther than this from the stream time, the clock is not steered but
+// set: forward at once, or standing until the stream time has caught up.
+// Marks are never more than the decoder's edit threshold apart.
+constexpr std::int64_t far_off_frames = device_sample_rate / 10;
 
 // The first frame at or after `ms`, so that the clock reads `ms` there.
 std::int64_t frames_of_ms(std::int64_t ms)
@@ -36,7 +43,7 @@ bool Audio_Player::open(std::int64_t start_ms)
         if (state != State::stopped)
             return false;
         forget_sound();
-        clock_frames = end_frames = frames_of_ms(start_ms);
+        stream_frames = clock_frames = end_frames = frames_of_ms(start_ms);
     }
     add_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
@@ -52,7 +59,7 @@ void Audio_Player::close()
     remove_audio_player(this);
     std::lock_guard<std::mutex> lock(mutex);
     forget_sound();
-    clock_frames = end_frames = 0;
+    stream_frames = clock_frames = end_frames = 0;
     state = State::stopped;
     ++open_count;
     space.notify_all();
@@ -63,7 +70,8 @@ void Audio_Player::pause()
     std::lock_guard<std::mutex> lock(mutex);
     if (state == State::playing)
         state = State::paused;
-    last_fill_frames = 0; // a resumed clock starts where the sound stopped
+    // A resumed clock starts where the sound stopped.
+    last_fill_frames = last_advance_frames = 0;
     space.notify_all();
 }
 
@@ -97,28 +105,31 @@ int Audio_Player::get_clock_ms()
     // A paused player's time is where it paused.
     if (state == State::stopped)
         return 0;
-    return static_cast<int>(clock_frames * 1000 / device_sample_rate);
+    return static_cast<int>(std::min<std::int64_t>(clock_frames * 1000 / device_sample_rate, INT_MAX));
 }
 
-int Audio_Player::presentation_ms()
+std::int64_t Audio_Player::presentation_ms()
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (state == State::stopped)
         return 0;
     std::int64_t heard = clock_frames;
-    if (state == State::playing) {
+    if (state == State::playing && last_fill_frames > 0) {
+        // Through the last buffer the clock moves with the wall clock, by
+        // as much as that buffer moved it.
         const double since_fill = std::chrono::duration<double>(std::chrono::steady_clock::now()
                                                                 - last_fill_time).count();
-        heard += std::min(last_fill_frames, static_cast<std::int64_t>(since_fill * device_sample_rate))
-            - last_fill_frames;
+        const std::int64_t played = std::min(last_fill_frames,
+                                             static_cast<std::int64_t>(since_fill * device_sample_rate));
+        heard += last_advance_frames * played / last_fill_frames - last_advance_frames;
     }
-    return static_cast<int>(heard * 1000 / device_sample_rate);
+    return heard * 1000 / device_sample_rate;
 }
 
 void Audio_Player::forget_sound()
 {
     skipped_tail = filled = write_pos = 0;
-    written_frames = read_frames = last_fill_frames = 0;
+    written_frames = read_frames = last_fill_frames = last_advance_frames = 0;
     marks.clear();
 }
 
@@ -144,17 +155,26 @@ void Audio_Player::mark_time(std::int64_t stream_frames)
 void Audio_Player::count_played(int heard, int silent)
 {
     read_frames += heard;
-    std::int64_t clock = clock_frames + heard;
+    std::int64_t stream = stream_frames + heard;
     while (!marks.empty() && marks.front().written < read_frames) {
-        clock = marks.front().stream + (read_frames - marks.front().written);
+        stream = marks.front().stream + (read_frames - marks.front().written);
         marks.pop_front();
     }
-    clock_frames = clock + silent;
+    stream_frames = stream + silent;
     // Silence played where the ring has run dry: the next sound goes on
     // from there.
     if (silent > 0 && filled == 0)
-        end_frames = clock_frames;
-    last_fill_frames = heard + silent;
+        end_frames = stream_frames;
+    // The clock follows the stream time without going back: steered by up
+    // to a tenth of what played, so jitter in the timestamps evens out.
+    const std::int64_t played = heard + silent;
+    const std::int64_t wanted = stream_frames - clock_frames;
+    const std::int64_t advance = std::abs(wanted - played) > far_off_frames
+        ? std::max<std::int64_t>(wanted, 0)
+        : std::clamp(wanted, played - played / 10, played + played / 10);
+    clock_frames += advance;
+    last_fill_frames = played;
+    last_advance_frames = advance;
     last_fill_time = std::chrono::steady_clock::now();
 }
 
@@ -230,7 +250,7 @@ int Audio_Player::frames_allowed(std::int64_t until_ms, int wanted) const
         return wanted;
     if (until_ms == Sound_Allowance::none)
         return 0;
-    return static_cast<int>(std::clamp<std::int64_t>(frames_of_ms(until_ms) - clock_frames, 0, wanted));
+    return static_cast<int>(std::clamp<std::int64_t>(frames_of_ms(until_ms) - stream_frames, 0, wanted));
 }
 
 void Audio_Player::fill(std::uint8_t* stream, int length)

@@ -8,11 +8,12 @@
 //
 // The clock is the stream time of the sound being heard. The ring holds the
 // sound back to back as decoded; the writer marks where a piece's own time
-// differs from where the sound before it ends, and the clock takes that time
-// when the piece is heard. So the sound's timestamps steer the clock, and a
-// drift between them and the samples never edits the sound. Where the
-// stream has no sound, the writer stores silence, or the reader plays it as
-// its gate allows.
+// differs from where the sound before it ends, and when the piece is heard
+// the clock is steered towards that time: it runs up to a tenth faster or
+// slower than the sound until it reads it, and never back. So the sound's
+// timestamps steer the clock, and their jitter, or a drift between them and
+// the samples, never edits the sound. Where the stream has no sound, the
+// writer stores silence, or the reader plays it as its gate allows.
 
 #include "player/sync/media_clock.h"
 
@@ -57,13 +58,14 @@ public:
     void activate();
     bool is_active() const;
 
-    // The stream time of the sound handed to the device last, in ms, while
+    // The clock after the sound handed to the device last, in ms, while
     // playing or paused; 0 when closed. Moves a device buffer at a time.
     int get_clock_ms();
     // The same clock between two device buffers: where the sound being
     // heard now is, moving with the wall clock through the last buffer
-    // while playing; where it stopped while paused.
-    int presentation_ms() override;
+    // while playing; where it stopped while paused. Never goes back while
+    // the player is open.
+    std::int64_t presentation_ms() override;
     // Bytes of decoded sound not played yet.
     int get_queued_bytes();
     // The stream time where the sound handed over so far ends, in device
@@ -100,8 +102,8 @@ private:
     };
 
     void copy_out(std::uint8_t* stream, int length);
-    // The clock after `heard` frames of the ring and `silent` frames of
-    // the stream's own silence.
+    // The stream time and the clock after `heard` frames of the ring and
+    // `silent` frames of the stream's own silence.
     void count_played(int heard, int silent);
     void forget_sound();
     int frames_allowed(std::int64_t until_ms, int wanted) const;
@@ -115,13 +117,16 @@ private:
     State state = State::stopped;
     unsigned open_count = 0; // tells a commit from before a close apart
     unsigned reserved_for = 0;
-    std::int64_t clock_frames = 0; // the stream time heard, in device frames
-    std::int64_t end_frames = 0;   // the stream time where the ring's sound ends
+    std::int64_t stream_frames = 0; // the stream time heard, in device frames
+    std::int64_t clock_frames = 0;  // the clock, steered towards stream_frames
+    std::int64_t end_frames = 0;    // the stream time where the ring's sound ends
     std::int64_t written_frames = 0; // into the ring since open
     std::int64_t read_frames = 0;    // out of it since open
     std::deque<Time_Mark> marks;     // not heard yet, oldest first
-    // The buffer the device took last: how many frames it counted, and when.
+    // The buffer the device took last: how many frames it played, how far
+    // it moved the clock, and when.
     std::int64_t last_fill_frames = 0;
+    std::int64_t last_advance_frames = 0;
     std::chrono::steady_clock::time_point last_fill_time;
     const Sound_Gate* sound_gate = nullptr;
 };

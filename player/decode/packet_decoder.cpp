@@ -65,9 +65,13 @@ void Packet_Decoder::close()
 {
     {
         std::unique_lock<std::mutex> lock(mutex);
+        // What is queued goes undecoded: only the packet in hand is waited
+        // for, and no packet is taken or accepted meanwhile.
+        closing = true;
+        drop_queue();
         changed.wait(lock, [this] { return state != State::decoding; });
         state = State::closed;
-        drop_queue();
+        closing = false;
         avcodec_free_context(&codec);
         changed.notify_all();
     }
@@ -77,7 +81,7 @@ void Packet_Decoder::close()
 bool Packet_Decoder::push_packet(AVPacket* packet)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (state == State::closed)
+    if (state == State::closed || closing)
         return false;
     AVPacket* queued = av_packet_alloc();
     if (!queued)
@@ -119,7 +123,7 @@ void Packet_Decoder::thread_main()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return quitting || (state == State::open && !queue.empty()); });
+        changed.wait(lock, [this] { return quitting || (state == State::open && !closing && !queue.empty()); });
         if (quitting)
             break;
         AVPacket* current = queue.front().packet;

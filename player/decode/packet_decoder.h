@@ -53,7 +53,8 @@ public:
     // Only when closed. Opens a decoder for the stream's codec; false when
     // there is none or it does not open.
     bool open(const AVStream* stream);
-    // Waits for a packet being decoded, then forgets the queue and the codec.
+    // Drops the queue undecoded, waits for a packet being decoded, then
+    // forgets the codec.
     void close();
     // Refused (false, the packet stays the caller's) unless open; never
     // waits. Accepted, the packet's reference moves into the queue.
@@ -86,6 +87,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed; // work queued, a decode ended, state changed
     State state = State::closed;
+    bool closing = false; // a close waits for the decode in hand
     bool quitting = false;
     AVCodecContext* codec = nullptr;
     AVRational time_base{1, 1000};

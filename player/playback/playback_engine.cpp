@@ -31,22 +31,18 @@ int first_stream_of_type(const AVFormatContext* format, AVMediaType type)
     return -1;
 }
 
-// Where the clock starts: the stream's earliest time, picture or sound.
+// Where the file's times start: its streams' earliest time, when FFmpeg
+// found one.
 std::int64_t start_ms(const AVFormatContext* format)
 {
     if (format->start_time == AV_NOPTS_VALUE)
-        return 0;
+        return File_Timeline::unknown_start;
     return av_rescale(format->start_time, 1000, AV_TIME_BASE);
 }
 
-// When a packet's content starts, in ms; AV_NOPTS_VALUE when it says not.
-std::int64_t packet_time_ms(const AVFormatContext* format, const AVPacket* packet)
-{
-    const std::int64_t time = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    if (time == AV_NOPTS_VALUE)
-        return AV_NOPTS_VALUE;
-    return av_rescale_q(time, format->streams[packet->stream_index]->time_base, AVRational{1, 1000});
-}
+// The timeline's index of each stream.
+constexpr int picture_stream = 0;
+constexpr int sound_stream = 1;
 
 int whole_seconds(std::int64_t microseconds)
 {
@@ -307,12 +303,12 @@ bool Playback_Engine::open_paths()
     stream_gate.reset();
     const AVStream* video = format_context->streams[video_stream_index];
     const AVStream* audio = format_context->streams[audio_stream_index];
-    picture_steps = Timestamp_Steps(video->time_base);
-    sound_steps = Timestamp_Steps(audio->time_base);
+    timeline = File_Timeline(start_ms(format_context), {video->time_base, audio->time_base});
+    // The clock counts from the file's start.
     const bool opened = video_decoder.open(video)
         && video_player.open(video_decoder.get_width(), video_decoder.get_height(),
                              video_decoder.get_pixel_format())
-        && audio_decoder.open(audio) && audio_player.open(start_ms(format_context));
+        && audio_decoder.open(audio) && audio_player.open(0);
     if (!opened) {
         close_paths();
         return false;
@@ -342,11 +338,10 @@ void Playback_Engine::read_loop()
         }
         const bool is_picture = packet->stream_index == video_stream_index;
         if (is_picture || packet->stream_index == audio_stream_index) {
-            (is_picture ? picture_steps : sound_steps).follow(packet);
+            const std::int64_t time = timeline.follow(is_picture ? picture_stream : sound_stream, packet);
             // Before the packet is handed over: that stream's sound or
             // pictures before its time are in the decoders' hands.
-            const std::int64_t time = packet_time_ms(format_context, packet);
-            if (time != AV_NOPTS_VALUE)
+            if (time != INT64_MIN)
                 stream_gate.note_read(is_picture ? Stream_Gate::pictures_read : Stream_Gate::sound_read, time);
             if (is_picture)
                 video_decoder.push_packet(packet);

@@ -3,15 +3,15 @@
 //
 // The audio and video paths and a demux thread that resolves a video page,
 // opens the requested stream, reads ahead as far as its streams need, feeds
-// its packets to the decoders with their times made continuous and, at the
+// its packets to the decoders on the file's one timeline and, at the
 // stream's end, lets the queued pictures and sound play out. The panel
 // drives it from the GUI thread; the queries are safe from any thread.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_player.h"
+#include "player/playback/file_timeline.h"
 #include "player/playback/read_ahead.h"
 #include "player/playback/stream_gate.h"
-#include "player/playback/timestamp_steps.h"
 #include "player/video/video_decoder.h"
 #include "player/video/video_player.h"
 
@@ -115,8 +115,9 @@ private:
     Read_Ahead read_ahead;
     Reports reports;
 
-    // The engine's lock. Never held while FFmpeg reads or a decoder queue
-    // waits for room: a stop takes it while the demux thread is blocked.
+    // The engine's lock. Never held while FFmpeg reads or the read-ahead
+    // waits for room: a stop takes it while the demux thread is blocked,
+    // and wakes the read-ahead to free it.
     std::mutex mutex;
     // A request came, the demux thread went idle, a stop or quit began.
     std::condition_variable changed;
@@ -140,8 +141,7 @@ private:
     AVFormatContext* format_context = nullptr;
     int video_stream_index = -1;
     int audio_stream_index = -1;
-    Timestamp_Steps picture_steps;
-    Timestamp_Steps sound_steps;
+    File_Timeline timeline;
 
     // The client resolving the page of the play in progress, under the
     // engine's lock; `cancelled` is its stop flag.

@@ -5,8 +5,10 @@
 // may be stored a second or two before or after its pictures. So the read
 // is not held by one queue being full while the other runs dry: it goes on
 // while either stream holds less than `enough_ms` of stream time waiting to
-// be decoded, and stops at `byte_bound` whatever the timestamps say, so no
-// file can make it hold more.
+// be decoded, and stops once the queues hold `byte_bound` whatever the
+// timestamps say. The packet read last may take them past the bound by its
+// own size, which an FLV tag keeps under 16 MiB: no file can make them
+// hold more than the bound and one packet.
 
 #include "player/decode/packet_decoder.h"
 

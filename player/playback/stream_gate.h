@@ -3,18 +3,23 @@
 // and what its decoders still hold.
 //
 // Time order holds within one stream of a file, not across its streams:
-// the sound of a time may be stored a second or two before or after its
-// pictures. So:
+// the sound of a time may be stored seconds before or after its pictures.
+// How far apart a file stores them is measured as it is read: each packet
+// is compared with the newest time read of the other stream. The reach of
+// the interleaving is the farthest measured, plus `reach_margin_ms`, and
+// at least `interleave_reach_ms`. So:
 // - The sound waits for its pictures only while none is queued and more
-//   may come before the clock: with every picture read shown, the stream
-//   has none before the newest picture read, and the sound plays up to it
-//   (pictures that start late, or lie far apart).
+//   may come before the clock: up to the newest picture read, or the
+//   sound read less the pictures' reach, whichever is later. Beyond the
+//   reach no picture can come any more, so sound that has been read plays
+//   on where the pictures have none (they end early, start late, or lie
+//   far apart).
 // - Where the stored sound runs out, the stream's own packets say whether
 //   it has sound there: the audio decoder places the next sound read at its
 //   time, with silence before it. Until that sound is read, the clock runs
 //   on through silence only up to where no interleaving reaches: the
-//   pictures read, less `interleave_reach_ms`. So sound that ended early
-//   plays out as silence, while sound still to be read is waited for.
+//   pictures read, less the sound's reach. So sound that ended early plays
+//   out as silence, while sound still to be read is waited for.
 // - At the end of the file, and when the read-ahead's byte bound holds the
 //   demuxer, nothing more comes until the clock moves: it runs on.
 // No wait closes a cycle: the clock waits only where a decoder still has
@@ -32,8 +37,12 @@
 
 class Stream_Gate : public Sound_Gate {
 public:
-    // Farther than any muxer stores sound from its pictures.
+    // Farther than a muxer that interleaves well stores sound from its
+    // pictures.
     static constexpr std::int64_t interleave_reach_ms = 3000;
+    // Added to the distance measured: the packets read next may lie a
+    // little farther apart than any read so far.
+    static constexpr std::int64_t reach_margin_ms = 1000;
 
     Stream_Gate(const Video_Player* pictures, const Video_Decoder* video, const Audio_Decoder* sound,
                 const Read_Ahead* read_ahead)
@@ -48,7 +57,7 @@ public:
     {
         const bool ended = at_end.load();
         const std::int64_t pictures_read = pictures_read_until.load();
-        const std::int64_t newest_read = std::max(pictures_read, sound_read_until.load());
+        const std::int64_t sound_read = sound_read_until.load();
         const bool held = read_ahead->is_full();
         const bool sound_stored = sound->is_idle();
         const bool pictures_out = video->is_idle();
@@ -56,15 +65,15 @@ public:
         if (pictures->get_queued_count() > 0 || (pictures_out && (ended || held)))
             allowed.play_until = Sound_Allowance::no_limit;
         else if (pictures_out)
-            allowed.play_until = pictures_read;
+            allowed.play_until = std::max(pictures_read, less(sound_read, reach(pictures_stored_late)));
         if (!sound_stored)
             return allowed;
         if (ended)
             allowed.silent_until = Sound_Allowance::no_limit;
         else if (held)
-            allowed.silent_until = newest_read;
-        else if (pictures_read != Sound_Allowance::none)
-            allowed.silent_until = pictures_read - interleave_reach_ms;
+            allowed.silent_until = std::max(pictures_read, sound_read);
+        else
+            allowed.silent_until = less(pictures_read, reach(sound_stored_late));
         return allowed;
     }
 
@@ -74,12 +83,20 @@ public:
         at_end.store(false);
         pictures_read_until.store(Sound_Allowance::none);
         sound_read_until.store(Sound_Allowance::none);
+        pictures_stored_late.store(0);
+        sound_stored_late.store(0);
     }
     enum Read { pictures_read, sound_read };
-    // A packet of this time (ms, made continuous) was read.
+    // A packet of this time (ms on the file's timeline) was read. On the
+    // demux thread only.
     void note_read(Read stream, std::int64_t ms)
     {
-        std::atomic<std::int64_t>& read_until = stream == pictures_read ? pictures_read_until : sound_read_until;
+        const bool is_pictures = stream == pictures_read;
+        std::atomic<std::int64_t>& read_until = is_pictures ? pictures_read_until : sound_read_until;
+        const std::int64_t other_read = (is_pictures ? sound_read_until : pictures_read_until).load();
+        std::atomic<std::int64_t>& stored_late = is_pictures ? pictures_stored_late : sound_stored_late;
+        if (other_read != Sound_Allowance::none)
+            stored_late.store(std::max(stored_late.load(), other_read - ms));
         read_until.store(std::max(read_until.load(), ms));
     }
     // The stream was read to its end and what the decoders held back was
@@ -87,6 +104,16 @@ public:
     void note_end() { at_end.store(true); }
 
 private:
+    static std::int64_t reach(const std::atomic<std::int64_t>& stored_late)
+    {
+        return std::max(interleave_reach_ms, stored_late.load() + reach_margin_ms);
+    }
+    // A read time less a reach; none stays none.
+    static std::int64_t less(std::int64_t read, std::int64_t reach)
+    {
+        return read == Sound_Allowance::none ? read : read - reach;
+    }
+
     const Video_Player* pictures;
     const Video_Decoder* video;
     const Audio_Decoder* sound;
@@ -94,4 +121,8 @@ private:
     std::atomic<bool> at_end{false};
     std::atomic<std::int64_t> pictures_read_until{Sound_Allowance::none};
     std::atomic<std::int64_t> sound_read_until{Sound_Allowance::none};
+    // How far behind the other stream's newest time read each stream's
+    // packets have been read, at most, in ms.
+    std::atomic<std::int64_t> pictures_stored_late{0};
+    std::atomic<std::int64_t> sound_stored_late{0};
 };

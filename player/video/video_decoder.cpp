@@ -12,14 +12,13 @@ extern "C" {
 
 namespace {
 
-// The picture's time as the low 32 bits of its timestamp in milliseconds.
-int picture_time_ms(const AVFrame* picture, AVRational time_base)
+// The picture's time in milliseconds on the file's timeline.
+std::int64_t picture_time_ms(const AVFrame* picture, AVRational time_base)
 {
     const std::int64_t timestamp = picture->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
         return 0;
-    const std::int64_t ms = av_rescale_q(timestamp, time_base, AVRational{1, 1000});
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+    return av_rescale_q(timestamp, time_base, AVRational{1, 1000});
 }
 
 } // namespace

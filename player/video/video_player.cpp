@@ -99,7 +99,7 @@ void Video_Player::empty_queue()
     changed.notify_all();
 }
 
-bool Video_Player::push_picture(const AVFrame* picture, int pts_ms)
+bool Video_Player::push_picture(const AVFrame* picture, std::int64_t pts_ms)
 {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return !is_open || quitting || queued.load() < queue_size; });

@@ -53,7 +53,7 @@ public:
 
     // From the decoder thread: waits while five pictures are queued.
     // Refused (false) unless open, or when closed meanwhile.
-    bool push_picture(const AVFrame* picture, int pts_ms);
+    bool push_picture(const AVFrame* picture, std::int64_t pts_ms);
 
     // The clock jumped or resumed: a picture being waited for is timed again
     // at once instead of after the wait it began.
@@ -85,7 +85,7 @@ private:
     // the clock changed, or quit.
     std::condition_variable changed;
     std::array<AVFrame*, queue_size> slot_sources{}; // each queued picture as decoded
-    std::array<int, queue_size> slot_pts{};
+    std::array<std::int64_t, queue_size> slot_pts{};
     AVFrame* shown_source = nullptr; // the picture on the screen as decoded; empty: none
     int shown_width = 0;             // the size it was drawn at
     int shown_height = 0;

@@ -1,10 +1,12 @@
 // Sound is stored back to back as decoded: the audio decoder fills a real
 // gap with silence and cuts sound that truly overlaps what is already
-// played or stored, and leaves smaller differences (jitter, drift) to the
-// clock, which reads the time of the piece being heard.
+// played or stored, and leaves smaller differences (jitter, drift) and a
+// piece whose time alone is off to the clock, which is steered towards the
+// time of the piece being heard without going back.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_library.h"
+#include "player/audio/decode_mutex.h"
 #include "player/audio/device_format.h"
 #include "tests/player_engine/audio_doubles.h"
 #include "tests/support/wait_until.h"
@@ -162,6 +164,13 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         {"timestamps drifting 0.5 % behind the samples", 0,
          {{0, 4410}, {100, 4410}, {199, 4410}, {299, 4410}, {398, 4410}, {498, 4410}},
          {{0, 6 * 4410, 1}}},
+        {"a gap the sound after it goes on from", 0, {{0, 4410}, {500, 4410}, {600, 4410}},
+         {{0, 4410, 1}, {4 * 4410, 2 * 4410, 4411}}},
+        {"every other timestamp 500 ms late", 0,
+         {{0, 4410}, {600, 4410}, {200, 4410}, {800, 4410}, {400, 4410}, {500, 4410}},
+         {{0, 6 * 4410, 1}}},
+        {"one timestamp 500 ms early", 0, {{0, 4410}, {100, 4410}, {-300, 4410}, {300, 4410}},
+         {{0, 4 * 4410, 1}}},
     };
     for (const Timeline_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +178,13 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         ASSERT_TRUE(path.open(c.start_ms));
         Audio_Player& player = path.player;
         Audio_Decoder& decoder = path.decoder;
-        for (const Packet& packet : c.packets)
-            ASSERT_TRUE(path.stream.push(decoder, packet.ms, packet.frames));
+        {
+            // All queued before the first is decoded, as the read-ahead
+            // keeps them: the sound after a piece is there to tell.
+            std::lock_guard<std::mutex> decoding(decode_mutex());
+            for (const Packet& packet : c.packets)
+                ASSERT_TRUE(path.stream.push(decoder, packet.ms, packet.frames));
+        }
         // Read as it is stored: a gap may be longer than the ring holds.
         std::vector<std::int16_t> frames;
         while (!decoder.is_idle() || player.get_queued_bytes() > 0) {
@@ -210,30 +224,40 @@ TEST_F(Audio_Timeline, sound_after_the_streams_own_silence_follows_it)
     EXPECT_EQ(at, frames.size());
 }
 
-// Sound played back to back whose timestamps say otherwise: the clock takes
-// each piece's own time when it is heard, and counts samples from there.
-TEST_F(Audio_Timeline, the_clock_reads_the_time_of_the_sound_heard)
+// Sound played back to back whose timestamps say otherwise: the clock is
+// steered towards each piece's own time when it is heard, running at most
+// a tenth faster or slower than the sound, and never back.
+TEST_F(Audio_Timeline, the_clock_follows_the_time_of_the_sound_heard_without_going_back)
 {
     Sound_Path path;
     ASSERT_TRUE(path.open(0));
     Audio_Player& player = path.player;
     Audio_Decoder& decoder = path.decoder;
-    // 100 ms of sound each, stamped 30 ms apart from the samples: too little
-    // to edit the sound, so the clock follows the timestamps.
+    // Stamped 30 ms after the sound before it, then 30 ms before: too
+    // little to edit the sound, so the clock follows the timestamps.
     ASSERT_TRUE(path.stream.push(decoder, 0, 4410));
-    ASSERT_TRUE(path.stream.push(decoder, 130, 4410));
-    ASSERT_TRUE(path.stream.push(decoder, 200, 4410));
+    ASSERT_TRUE(path.stream.push(decoder, 130, 5 * 4410));
+    ASSERT_TRUE(path.stream.push(decoder, 600, 5 * 4410));
     ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
+    // The stream time heard after each 10 ms played, where the clock
+    // catches up with it: 30 ms ahead at a tenth of 10 ms a buffer.
     struct Reading {
-        int frames_played;
+        int played_ms;
         int clock_ms;
-    } readings[] = {{2205, 50}, {4410, 100}, {4410 + 2205, 180}, {8820 + 2205, 250}, {13230, 300}};
-    int played = 0;
+    } readings[] = {{100, 100}, {400, 430}, {600, 630}, {900, 900}, {1100, 1100}};
+    const int buffer_frames = device_sample_rate / 100;
+    int played_ms = 0;
+    std::int64_t clock = player.presentation_ms();
     for (const Reading& reading : readings) {
-        SCOPED_TRACE(reading.frames_played);
-        fill_buffer(player, (reading.frames_played - played) * device_frame_bytes);
-        played = reading.frames_played;
-        EXPECT_EQ(player.get_clock_ms(), reading.clock_ms);
+        SCOPED_TRACE(reading.played_ms);
+        for (; played_ms < reading.played_ms; played_ms += 10) {
+            fill_buffer(player, buffer_frames * device_frame_bytes);
+            const std::int64_t now = player.get_clock_ms();
+            EXPECT_GE(now - clock, 8) << "the clock runs at least nine tenths of the sound's pace";
+            EXPECT_LE(now - clock, 12) << "and at most eleven tenths";
+            clock = now;
+        }
+        EXPECT_NEAR(clock, reading.clock_ms, 2);
     }
 }
 

@@ -58,7 +58,7 @@ void Set_Clock::count_reading()
     read_once.notify_all();
 }
 
-int Set_Clock::presentation_ms()
+std::int64_t Set_Clock::presentation_ms()
 {
     count_reading();
     return now.load();

@@ -40,7 +40,7 @@ private:
 class Set_Clock : public Media_Clock {
 public:
     explicit Set_Clock(int ms = 0) : now(ms) {}
-    int presentation_ms() override;
+    std::int64_t presentation_ms() override;
     bool is_paused() override;
     void set(int ms) { now.store(ms); }
     void set_paused(bool pause) { paused.store(pause); }
@@ -61,7 +61,7 @@ private:
 class Function_Clock : public Media_Clock {
 public:
     explicit Function_Clock(std::function<int()> source) : source(std::move(source)) {}
-    int presentation_ms() override { return source(); }
+    std::int64_t presentation_ms() override { return source(); }
 
 private:
     std::function<int()> source;

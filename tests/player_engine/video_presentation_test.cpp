@@ -39,12 +39,12 @@ TEST(Video_Presentation_Rule, drops_draws_and_waits_by_distance_to_the_clock)
         {0, 0, draw, 0},
         {20, 0, draw, 0},
         {21, 0, wait, 19},
-        {10000, 0, wait, 9998},
-        {10001, 0, wait, 1998}, // far ahead: waits in short steps
-        {15000, 4, wait, 1998},
-        {15000, 5, draw, 0},    // after five waits it is shown whatever the clock says
+        {longest_wait_ms + 2, 0, wait, longest_wait_ms},
+        {longest_wait_ms + 3, 0, wait, longest_wait_ms}, // further ahead: waits in short steps
+        {12000, 5, wait, longest_wait_ms},  // a slide show's next picture waits for its time
+        {12000, 100, wait, longest_wait_ms}, // however many waits it takes
         {-500, 1, draw, 0},     // late after a wait: shown, not dropped
-        {INT64_C(1) << 40, 0, wait, 1998},
+        {INT64_C(1) << 40, 0, wait, longest_wait_ms},
         {-(INT64_C(1) << 40), 0, drop, 0},
     };
     for (const Rule_Case& c : cases) {
@@ -156,11 +156,11 @@ TEST_F(Video_Player_Test, close_during_a_wait_returns_at_once_without_drawing)
 {
     clock.set(0);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
-    EXPECT_TRUE(push(15000)); // waits 1998 ms steps
+    EXPECT_TRUE(push(15000)); // waits in steps
     ASSERT_TRUE(clock.wait_for_readings(1, 30s));
     const auto start = std::chrono::steady_clock::now();
     player.close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the wait's 1998 ms
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the picture's 15 s
     EXPECT_EQ(screen.count(), 0u);
     EXPECT_EQ(player.get_queued_count(), 0);
 }
@@ -176,7 +176,7 @@ TEST(Video_Player_Lifetime, destruction_during_a_wait_returns_at_once)
     ASSERT_TRUE(clock.wait_for_readings(1, 30s));
     const auto start = std::chrono::steady_clock::now();
     player.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the wait's 1998 ms
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s); // not the picture's 9 s
     EXPECT_EQ(screen.count(), 0u);
 }
 
@@ -331,16 +331,18 @@ TEST_F(Video_Player_Test, a_push_waiting_for_a_slot_is_released_by_close)
     EXPECT_EQ(screen.count(), 0u);
 }
 
-// With the clock standing still far behind (its sound has not arrived), each
-// picture is shown after its five waits: a stalled stream does not stop the
-// pictures for good.
-TEST_F(Video_Player_Test, a_picture_far_ahead_of_a_frozen_clock_is_shown_after_five_waits)
+// A picture far ahead (a slide show's next one, or one whose sound has not
+// arrived) waits for the clock however many waits it takes, and is shown
+// once the clock reaches it.
+TEST_F(Video_Player_Test, a_picture_far_ahead_waits_for_the_clock_to_reach_it)
 {
     clock.set(0);
     ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
-    EXPECT_TRUE(push(25));
+    EXPECT_TRUE(push(12000));
+    ASSERT_TRUE(clock.wait_for_readings(8, 30s));
+    EXPECT_EQ(screen.count(), 0u) << "shown before its time";
+    clock.set(11990);
     ASSERT_TRUE(screen.wait_for(1, 30s));
-    ASSERT_TRUE(clock.wait_for_readings(6, 30s)); // one reading per wait, and the first
     EXPECT_EQ(player.get_frames_dropped(), 0);
 }
 
