@@ -20,8 +20,8 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // A play ends within its length and this: what a busy machine and the
-// sanitizers add to a real-time play. A clock that stands where the sound
-// has none shows each picture only after five waits of up to 2 s.
+// sanitizers add to a real-time play, and a clock that stood where the
+// sound had none would add seconds.
 constexpr seconds end_bound{10};
 
 struct Timeline_Case {
