@@ -31,11 +31,11 @@ TEST(Flash_Player_Sync, EveryPictureIsShownOrDroppedInTheSoundsOrder)
 
     std::set<int> numbers;
     int previous = -1;
-    int previous_clock = 0;
+    std::int64_t previous_clock = 0;
     int in_time = 0;
     for (const Shown_Picture& picture : play.shown) {
-        std::printf("picture %3d, clock %5d ms: %+d ms\n", picture.number, picture.clock_ms,
-                    picture.ahead_ms);
+        std::printf("picture %3d, clock %5lld ms: %+d ms\n", picture.number,
+                    static_cast<long long>(picture.clock_ms), picture.ahead_ms);
         EXPECT_GT(picture.number, previous) << "pictures are shown in their order";
         EXPECT_GE(picture.clock_ms, previous_clock) << "the sound clock never goes back";
         EXPECT_LT(std::abs(picture.ahead_ms), unsynchronised_ms) << "picture " << picture.number;

@@ -7,6 +7,7 @@
 #include "tests/support/numbered_video.h"
 #include "tests/support/temp_dir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -70,6 +71,11 @@ TEST(Flv_Tags, EachRewriteMovesOrRestampsTheTagsItSays)
          {{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}, {V, 7202000}, {A, 7202000}, {V, 3000}, {A, 3000}}},
         {"stamps back to 0 at 2 s", stamps_stepping(2000, -2000, Flv_Streams::both),
          {{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}}},
+        {"every other sound stamp 0.5 s late", sound_stamps_zigzag(500),
+         {{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1500}, {V, 2000}, {A, 2000}, {V, 3000}, {A, 3500}}},
+        // Where the second piece has come back to 1000, the third starts.
+        {"pieces joined at 1 s and 3 s, each from 0", stamps_restarting({1000, 3000}),
+         {{S, 0}, {V, 0}, {A, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}, {V, 0}, {A, 0}}},
     };
     for (const Rewrite_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +86,47 @@ TEST(Flv_Tags, EachRewriteMovesOrRestampsTheTagsItSays)
         for (const Flv_Tag& tag : tags)
             EXPECT_EQ(tag.type, original[std::stoul(tag.data)].first);
     }
+}
+
+// Sound stamped every 23 ms, pictures every 33 ms, from 0.
+std::vector<Flv_Tag> interleaved_tags(int count)
+{
+    std::vector<Stamp> stamps;
+    for (int i = 0; i < count; ++i) {
+        stamps.emplace_back(V, i * 33);
+        stamps.emplace_back(A, i * 23);
+    }
+    return tags_of(stamps);
+}
+
+TEST(Flv_Tags, JitteredSoundStampsMoveBothWaysWithinTheirBoundAsTheSeedSays)
+{
+    constexpr int count = 200;
+    const std::vector<Flv_Tag> original = interleaved_tags(count);
+    std::vector<Flv_Tag> jittered = original;
+    sound_stamps_jittering(20, 7)(jittered);
+    int earlier = 0;
+    int later = 0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        const std::int64_t by = jittered[i].time_ms - original[i].time_ms;
+        if (original[i].type == V) {
+            EXPECT_EQ(by, 0);
+            continue;
+        }
+        EXPECT_GE(jittered[i].time_ms, 0);
+        EXPECT_LE(std::abs(by), 20);
+        earlier += by < 0;
+        later += by > 0;
+    }
+    EXPECT_GT(earlier, count / 4);
+    EXPECT_GT(later, count / 4);
+
+    std::vector<Flv_Tag> again = original;
+    sound_stamps_jittering(20, 7)(again);
+    EXPECT_EQ(stamps_of(again), stamps_of(jittered));
+    std::vector<Flv_Tag> other = original;
+    sound_stamps_jittering(20, 8)(other);
+    EXPECT_NE(stamps_of(other), stamps_of(jittered));
 }
 
 TEST(Flv_Tags, AFileRewrittenUnchangedIsTheSameFile)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -98,6 +99,35 @@ Flv_Rewrite sound_stamps_drifting(double factor)
     };
 }
 
+Flv_Rewrite sound_stamps_zigzag(int ms)
+{
+    return [ms](std::vector<Flv_Tag>& tags) {
+        bool late = false;
+        for (Flv_Tag& tag : tags) {
+            if (tag.type != Flv_Tag_Type::audio)
+                continue;
+            if (late)
+                tag.time_ms += ms;
+            late = !late;
+        }
+    };
+}
+
+Flv_Rewrite sound_stamps_jittering(int ms, unsigned seed)
+{
+    return [ms, seed](std::vector<Flv_Tag>& tags) {
+        // Its numbers are the standard's, the same on every library.
+        std::minstd_rand numbers(seed);
+        const auto span = static_cast<std::uint32_t>(2 * ms + 1);
+        for (Flv_Tag& tag : tags) {
+            if (tag.type != Flv_Tag_Type::audio)
+                continue;
+            const int by = static_cast<int>(numbers() % span) - ms;
+            tag.time_ms = std::max<std::int64_t>(tag.time_ms + by, 0);
+        }
+    };
+}
+
 Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_tag)
 {
     return [=](std::vector<Flv_Tag>& tags) {
@@ -114,6 +144,21 @@ Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_
                 continue;
             tag.time_ms += by_ms;
             moved = true;
+        }
+    };
+}
+
+Flv_Rewrite stamps_restarting(std::vector<std::int64_t> joins_ms)
+{
+    return [joins_ms](std::vector<Flv_Tag>& tags) {
+        std::size_t next = 0;
+        std::int64_t restarted_at = 0;
+        for (Flv_Tag& tag : tags) {
+            if (tag.type == Flv_Tag_Type::script)
+                continue;
+            while (next < joins_ms.size() && tag.time_ms >= joins_ms[next])
+                restarted_at = joins_ms[next++];
+            tag.time_ms -= restarted_at;
         }
     };
 }

@@ -36,11 +36,21 @@ Flv_Rewrite sound_stored_later(int ms);
 // Sound stamped `factor` times its time: a clock that drifts against its
 // samples.
 Flv_Rewrite sound_stamps_drifting(double factor);
+// Every other sound tag, from the second, stamped `ms` later: stamps that
+// zigzag.
+Flv_Rewrite sound_stamps_zigzag(int ms);
+// Each sound tag stamped up to `ms` earlier or later, the same way for the
+// same `seed` (never before 0): stamps that jitter.
+Flv_Rewrite sound_stamps_jittering(int ms, unsigned seed);
 enum class Flv_Streams { sound, pictures, both };
 // The tags of `streams` from `at_ms` on stamped `by_ms` later (earlier when
 // negative: back to 0 when it is -at_ms, as in two files joined);
 // `one_tag`: only the first of each stream.
 Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_tag = false);
+// Pieces of one file joined, each stamped from 0: in file order, from the
+// first tag stamped at or after each of `joins_ms` (ascending) on, every tag
+// stamped that join earlier.
+Flv_Rewrite stamps_restarting(std::vector<std::int64_t> joins_ms);
 
 // `from` read, rewritten and written to `to`; false when any step fails.
 bool rewrite_flv(const std::string& from, const std::string& to, const Flv_Rewrite& rewrite);

@@ -1,14 +1,19 @@
 #include "tests/support/numbered_video.h"
 
 #include "player/playback/playback_engine.h"
+#include "player/sync/media_clock.h"
 #include "player/video/picture_sink.h"
 #include "tests/support/flv_fixture.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -21,35 +26,42 @@ namespace {
 constexpr int stripes = 8;
 constexpr int rows = 2;
 
-int video_start_ms(const std::string& file)
-{
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
-        return -1;
-    int start = -1;
-    if (avformat_find_stream_info(format, nullptr) >= 0) {
-        for (unsigned i = 0; i < format->nb_streams; ++i) {
-            const AVStream* stream = format->streams[i];
-            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-                start = static_cast<int>(
-                    av_rescale_q(stream->start_time, stream->time_base, AVRational{1, 1000}));
-        }
-    }
-    avformat_close_input(&format);
-    return start;
-}
-
-// The picture's time as the file carries it, in milliseconds.
-int picture_time_ms(int number, int start_ms, int frame_rate)
-{
-    return start_ms + (number * 1000 + frame_rate / 2) / frame_rate;
-}
-
 std::string seconds_text(double seconds)
 {
     std::ostringstream text;
     text << seconds;
     return text.str();
+}
+
+// Of a layout's pictures (numbered from 0 at pictures_from): which are
+// written, as the select filter's expression over their number n, and how
+// many. Empty: all of them.
+struct Written_Pictures {
+    std::string expression;
+    int count = 0;
+};
+
+Written_Pictures written_pictures(const Numbered_Layout& layout)
+{
+    const int made = static_cast<int>((layout.seconds - layout.pictures_from) * layout.frame_rate + 0.5);
+    const auto number_at = [&](double seconds) {
+        return static_cast<int>((seconds - layout.pictures_from) * layout.frame_rate + 0.5);
+    };
+    const bool gap = layout.pictures_gap_to > layout.pictures_gap_from;
+    const int gap_from = gap ? number_at(layout.pictures_gap_from) : 0;
+    const int gap_to = gap ? number_at(layout.pictures_gap_to) : 0;
+    const int every = std::max(layout.one_picture_in, 1);
+    Written_Pictures written;
+    for (int n = 0; n < made; ++n)
+        written.count += n % every == 0 && (n < gap_from || n >= gap_to);
+    std::vector<std::string> terms;
+    if (every > 1)
+        terms.push_back("not(mod(n," + std::to_string(every) + "))");
+    if (gap)
+        terms.push_back("(lt(n," + std::to_string(gap_from) + ")+gte(n," + std::to_string(gap_to) + "))");
+    for (const std::string& term : terms)
+        written.expression += (written.expression.empty() ? "" : "*") + term;
+    return written;
 }
 
 // The engine's own reports, waited for.
@@ -82,6 +94,47 @@ struct Report_Log {
     }
 };
 
+// Reads a clock every millisecond from its making until stopped, on a
+// thread of its own, and counts each reading lower than the one before.
+class Clock_Sampler {
+public:
+    explicit Clock_Sampler(Media_Clock& clock) : clock(clock), thread([this] { run(); }) {}
+    ~Clock_Sampler() { stop(); }
+
+    Clock_Readings stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+        return readings;
+    }
+
+private:
+    void run()
+    {
+        std::int64_t previous = clock.presentation_ms();
+        readings.reads = 1;
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::int64_t now = clock.presentation_ms();
+            ++readings.reads;
+            if (now < previous) {
+                if (readings.steps_back++ == 0) {
+                    readings.first_back_from_ms = previous;
+                    readings.first_back_to_ms = now;
+                }
+                readings.largest_step_back_ms = std::max(readings.largest_step_back_ms, previous - now);
+            }
+            previous = now;
+        }
+    }
+
+    Media_Clock& clock;
+    std::atomic<bool> running{true};
+    Clock_Readings readings; // the thread's until it is joined
+    std::thread thread;      // last: started once the rest is made
+};
+
 } // namespace
 
 void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int height, bool)
@@ -96,9 +149,12 @@ void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int he
                 number |= 1 << (row * stripes + stripe);
         }
     }
-    const int now = clock->presentation_ms();
+    const std::int64_t now = clock->presentation_ms();
+    // Far out is far out: not wrapped into the range of an int.
+    const auto ahead = static_cast<int>(std::clamp<std::int64_t>(picture_time_ms(number, start_ms, frame_rate) - now,
+                                                                 INT_MIN, INT_MAX));
     std::lock_guard<std::mutex> lock(mutex);
-    shown.push_back({number, now, picture_time_ms(number, start_ms, frame_rate) - now, width, height});
+    shown.push_back({number, now, ahead, width, height});
 }
 
 std::vector<Shown_Picture> Numbered_Screen::pictures()
@@ -110,9 +166,14 @@ std::vector<Shown_Picture> Numbered_Screen::pictures()
 Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout)
 {
     const double picture_seconds = layout.seconds - layout.pictures_from;
-    const std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(layout.frame_rate)
+    std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(layout.frame_rate)
         + ":d=" + seconds_text(picture_seconds)
         + ",geq=lum='if(bitand(N,pow(2,floor(X/40)+8*floor(Y/120))),235,16)':cb=128:cr=128";
+    // Numbered first, then left out, their times kept: the stream has no
+    // picture there.
+    const Written_Pictures written = written_pictures(layout);
+    if (!written.expression.empty())
+        pictures += ",select='" + written.expression + "'";
     std::string sound = "sine=frequency=" + std::to_string(numbered_tone_hz) + ":sample_rate=44100:duration="
         + seconds_text(layout.sound_to - layout.sound_from);
     // Frames dropped, their times kept: the stream has no sound there.
@@ -127,11 +188,43 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
     Numbered_Video video;
     if (made.exit_code == 0) {
         video.path = path;
-        video.pictures = static_cast<int>(picture_seconds * layout.frame_rate + 0.5);
+        video.pictures = written.count;
         video.frame_rate = layout.frame_rate;
-        video.start_ms = video_start_ms(path);
+        video.start_ms = first_picture_ms(path);
     }
     return video;
+}
+
+int first_picture_ms(const std::string& path)
+{
+    // The stamps as the file has them: FFmpeg by default takes stamps far
+    // below the first one read for stamps past a wrap of 32 bits, so that
+    // pictures stamped from 0 after sound stamped from an hour would start
+    // 2^32 ms on.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "correct_ts_overflow", "0", 0);
+    AVFormatContext* format = nullptr;
+    const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return -1;
+    int start = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0 && format->start_time != AV_NOPTS_VALUE) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVStream* stream = format->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && stream->start_time != AV_NOPTS_VALUE)
+                start = static_cast<int>(
+                    av_rescale_q(stream->start_time, stream->time_base, AVRational{1, 1000})
+                    - av_rescale_q(format->start_time, AV_TIME_BASE_Q, AVRational{1, 1000}));
+        }
+    }
+    avformat_close_input(&format);
+    return start;
+}
+
+int picture_time_ms(int number, int start_ms, int frame_rate)
+{
+    return start_ms + (number * 1000 + frame_rate / 2) / frame_rate;
 }
 
 const Numbered_Video& numbered_video()
@@ -155,7 +248,9 @@ Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seco
 
     Numbered_Play play;
     play.generation = engine->request_play("file:///" + video.path);
+    Clock_Sampler sampler(engine->audio());
     play.ended = log.wait_ended(limit);
+    play.clock = sampler.stop();
     // A play that ended by itself has been played out, yet not stopped: its
     // counts are final and still there.
     play.presented = engine->video().get_frames_presented();

@@ -28,14 +28,21 @@ struct Numbered_Layout {
     double gap_from = 0; // no sound from here to gap_to (equal: no gap)
     double gap_to = 0;
     int frame_rate = numbered_frame_rate;
+    // No picture written from here to pictures_gap_to (equal: none left
+    // out): the one before stands still.
+    double pictures_gap_from = 0;
+    double pictures_gap_to = 0;
+    // Of the pictures, only every this many-th written: a slide show.
+    int one_picture_in = 1;
 };
 
 struct Numbered_Video {
     std::string path; // empty when ffmpeg could not make it
-    int pictures = 0;
+    int pictures = 0; // written in the file
     int frame_rate = numbered_frame_rate;
-    // When its pictures start, in ms: not only the layout's, as the muxer
-    // may shift every stream by the mp3 encoder's priming samples.
+    // When its pictures start, in ms from the file's start (the earliest
+    // start of its streams): not only the layout's, as the muxer may shift
+    // every stream by the mp3 encoder's priming samples.
     int start_ms = -1;
 };
 
@@ -47,9 +54,18 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
 // The default layout (3 s, sound over all of it), made once per process.
 const Numbered_Video& numbered_video();
 
+// When the file's first picture lies, in ms from the file's start: FFmpeg's
+// start of its video stream less the start of the whole file. -1 when it
+// cannot be read.
+int first_picture_ms(const std::string& path);
+
+// Picture `number`'s time in the file, in ms from the file's start, as its
+// content goes: from the first picture's time and the rate of the pictures.
+int picture_time_ms(int number, int start_ms, int frame_rate);
+
 struct Shown_Picture {
     int number;
-    int clock_ms;
+    std::int64_t clock_ms;
     // The picture's time in the file minus the clock. Its time goes by its
     // number, as its content does where a file's timestamps jump or step.
     int ahead_ms;
@@ -77,6 +93,16 @@ private:
     std::vector<Shown_Picture> shown;
 };
 
+// The clock, read every millisecond or so while a play runs: how often it
+// went back from one reading to the next, and by how much at most.
+struct Clock_Readings {
+    int reads = 0;
+    int steps_back = 0;
+    std::int64_t largest_step_back_ms = 0;
+    std::int64_t first_back_from_ms = 0; // the first step back: from this reading
+    std::int64_t first_back_to_ms = 0;   // to this
+};
+
 struct Numbered_Play {
     bool ended = false; // by itself, within the limit
     int opened = 0;     // reports of an opened stream
@@ -85,6 +111,7 @@ struct Numbered_Play {
     std::vector<Shown_Picture> shown;
     int presented = 0; // the video player's counts at the end: shown or dropped
     int dropped = 0;
+    Clock_Readings clock; // from the play asked for to its end (or the limit)
 };
 
 // Plays `video` to its end (or `limit`) in an engine of its own, heard as

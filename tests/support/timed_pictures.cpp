@@ -35,3 +35,25 @@ void expect_timed_by_the_clock(const Numbered_Play& play, const Numbered_Video& 
     EXPECT_EQ(play.presented, video.pictures);
     EXPECT_EQ(static_cast<int>(numbers.size()) + play.dropped, play.presented);
 }
+
+void expect_clock_never_back(const Numbered_Play& play)
+{
+    const Clock_Readings& clock = play.clock;
+    std::printf("clock read %d times, %d steps back, the largest %lld ms\n", clock.reads, clock.steps_back,
+                static_cast<long long>(clock.largest_step_back_ms));
+    EXPECT_GT(clock.reads, 1);
+    EXPECT_EQ(clock.steps_back, 0) << "the clock ran back, first from " << clock.first_back_from_ms << " to "
+                                   << clock.first_back_to_ms << " ms; the largest step back "
+                                   << clock.largest_step_back_ms << " ms";
+    int back = 0;
+    std::string first_back;
+    for (std::size_t i = 1; i < play.shown.size(); ++i) {
+        const Shown_Picture& before = play.shown[i - 1];
+        const Shown_Picture& picture = play.shown[i];
+        if (picture.clock_ms < before.clock_ms && back++ == 0)
+            first_back = "picture " + std::to_string(picture.number) + " at " + std::to_string(picture.clock_ms)
+                + " ms, after picture " + std::to_string(before.number) + " at " + std::to_string(before.clock_ms)
+                + " ms";
+    }
+    EXPECT_EQ(back, 0) << "the clock at the pictures drawn went back; first: " << first_back;
+}
