@@ -91,9 +91,12 @@ void Audio_Decoder::decode(AVCodecContext* codec, AVPacket* packet)
             report_decode_error();
         }
     }
-    // No sound after it to tell: the sound held goes at its own time.
+    // No sound after it to tell: the sound held goes at its own time, but
+    // at the stream's end (the empty packet that drains the decoder) back
+    // to back, since no sound follows to show a gap.
+    const bool stream_end = !packet->data && packet->size == 0;
     if (held->buf[0] && packets.queued_bytes() == 0)
-        settle_held(true);
+        settle_held(!stream_end);
 }
 
 void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)

@@ -42,10 +42,16 @@ public:
 
     const AVStream* get() const { return stream; }
 
-    // `frames` frames counting on from the last packet's, at `ms`.
+    // `frames` frames counting on from the last packet's, at `ms`; none:
+    // the empty packet that drains the decoder at the stream's end.
     bool push(Audio_Decoder& decoder, std::int64_t ms, int frames)
     {
         AVPacket* packet = av_packet_alloc();
+        if (frames == 0) {
+            const bool taken = packet && decoder.push_packet(packet);
+            av_packet_free(&packet);
+            return taken;
+        }
         if (!packet || av_new_packet(packet, frames * device_frame_bytes) < 0) {
             av_packet_free(&packet);
             return false;
@@ -171,6 +177,8 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
          {{0, 6 * 4410, 1}}},
         {"one timestamp 500 ms early", 0, {{0, 4410}, {100, 4410}, {-300, 4410}, {300, 4410}},
          {{0, 4 * 4410, 1}}},
+        {"the last timestamp 500 ms late, at the stream's end", 0, {{0, 4410}, {600, 4410}, {0, 0}},
+         {{0, 2 * 4410, 1}}},
     };
     for (const Timeline_Case& c : cases) {
         SCOPED_TRACE(c.name);
