@@ -59,13 +59,15 @@ void Hostile_Bodies::clear()
     bodies.clear();
 }
 
-bool Hostile_Bodies::body_for(const std::string& path, Body& body) const
+bool Hostile_Bodies::body_for(const std::string& path, Service_Reply& reply) const
 {
     std::lock_guard<std::mutex> lock(mutex);
     const auto found = bodies.find(path);
     if (found == bodies.end())
         return false;
-    body = found->second;
+    reply = Service_Reply();
+    reply.body = found->second.bytes;
+    reply.content_type = found->second.content_type;
     return true;
 }
 
@@ -87,10 +89,7 @@ std::string Hostile_Bodies::hls_playlist(const std::string& host)
 bool Hostile_Bodies::answer(const Catalogue& catalogue, const Service_Request& request,
                             httplib::Response& response, Stop_Signal& stop) const
 {
-    Body body;
-    if (body_for(request.path, body)) {
-        response.set_content(body.bytes, body.content_type);
-    } else if (request.path == "/test/huge.png") {
+    if (request.path == "/test/huge.png") {
         response.set_content(huge_png(), "image/png");
     } else if (request.path == "/test/playlist.flv") {
         response.set_content(hls_playlist(request.host), "video/x-flv");

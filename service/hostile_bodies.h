@@ -7,7 +7,8 @@
 // - feed paths under a prefix given to serve_endless_feed: one feed
 //   document that never ends, its entries repeated until the client hangs
 //   up or the service stops;
-// - a path given to serve_body: the bytes given, as they are.
+// - a path given to serve_body: the bytes given, as they are; they are
+//   answered as the service's own replies are, so the pacing hooks apply.
 
 #include "service/catalogue.h"
 #include "service/service_message.h"
@@ -25,10 +26,12 @@ public:
     void serve_body(const std::string& path, const std::string& body, const std::string& content_type);
     void clear();
 
-    // Answers the addresses above; false, `response` untouched, for any
-    // other request.
+    // Answers the addresses above but serve_body's; false, `response`
+    // untouched, for any other request.
     bool answer(const Catalogue& catalogue, const Service_Request& request,
                 httplib::Response& response, Stop_Signal& stop) const;
+    // The reply of a path given to serve_body; false for any other path.
+    bool body_for(const std::string& path, Service_Reply& reply) const;
 
     // The playlist "/test/playlist.flv" sends, naming its segment on `host`.
     static std::string hls_playlist(const std::string& host);
@@ -40,7 +43,6 @@ private:
     };
 
     bool endless_feed_for(const std::string& path) const;
-    bool body_for(const std::string& path, Body& body) const;
 
     mutable std::mutex mutex;
     std::vector<std::string> endless_feed_prefixes;

@@ -128,7 +128,7 @@ Service_Reply Stand_In_Service::Impl::answer(const Service_Request& request) con
     if (!location.empty())
         return redirect_reply(location);
     Service_Reply reply;
-    if (update.answer(request, reply))
+    if (hostile.body_for(request.path, reply) || update.answer(request, reply))
         return reply;
     return answer_request(catalogue, media, request);
 }

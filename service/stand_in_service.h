@@ -97,7 +97,8 @@ public:
     // Feed requests answer one feed document that never ends: its entries
     // come again and again until the client hangs up or the service stops.
     void serve_endless_feed(const std::string& path_prefix);
-    // `path` answers `body`, whatever it holds, as `content_type`.
+    // `path` answers `body`, whatever it holds, as `content_type`; the
+    // hooks above apply to it as to any other reply.
     void serve_body(const std::string& path, const std::string& body, const std::string& content_type);
     // The text of "/test/playlist.flv" when the service runs on `host`.
     static std::string hls_playlist(const std::string& host);

@@ -78,6 +78,23 @@ TEST_F(Service_Hooks, CutBodiesEndEarly)
     EXPECT_EQ(get(video_path).body, whole_video);
 }
 
+// A body a test serves itself is sent as the hooks say, like the
+// service's own.
+TEST_F(Service_Hooks, ServedBodiesArePacedAndCutToo)
+{
+    const std::string body(100000, 'x');
+    service.serve_body("/test/served", body, "video/x-flv");
+    Body_Pacing pacing;
+    pacing.piece_size = 4096;
+    pacing.cut_after_bytes = 5000;
+    service.pace_responses("/test/served", pacing);
+    Fetch_Result result = get("/test/served");
+    EXPECT_EQ(result.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(result.body, body.substr(0, 5000));
+    EXPECT_EQ(result.content_length, static_cast<curl_off_t>(body.size()));
+    EXPECT_EQ(result.content_type, "video/x-flv");
+}
+
 TEST_F(Service_Hooks, StopReturnsPromptlyDuringAStalledBody)
 {
     Body_Pacing pacing;

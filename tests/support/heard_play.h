@@ -6,10 +6,15 @@
 #include "tests/support/numbered_video.h"
 
 #include <chrono>
+#include <string>
 
 struct Heard_Play {
     Numbered_Play play;
     Heard_Sound sound;
 };
 
+// play_numbered_video, heard.
 Heard_Play play_numbered_video_heard(const Numbered_Video& video, std::chrono::seconds limit);
+// play_numbered_address, heard.
+Heard_Play play_numbered_address_heard(const Numbered_Video& video, const std::string& address,
+                                       std::chrono::seconds limit);
