@@ -60,6 +60,7 @@ void Audio_Decoder::close()
     packets.close();
     // No decode runs now; the next stream starts without this one's tail.
     av_frame_unref(held);
+    holding = false;
     resampler.reset();
 }
 
@@ -91,12 +92,10 @@ void Audio_Decoder::decode(AVCodecContext* codec, AVPacket* packet)
             report_decode_error();
         }
     }
-    // No sound after it to tell: the sound held goes at its own time, but
-    // at the stream's end (the empty packet that drains the decoder) back
-    // to back, since no sound follows to show a gap.
-    const bool stream_end = !packet->data && packet->size == 0;
-    if (held->buf[0] && packets.queued_bytes() == 0)
-        settle_held(!stream_end);
+    // At the stream's end (the empty packet that drains the decoder) no
+    // sound follows to show a gap: the sound held plays back to back.
+    if (held->buf[0] && !packet->data && packet->size == 0)
+        settle_held(false);
 }
 
 void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
@@ -124,17 +123,14 @@ void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
             && after_back_to_back < after_its_time && after_back_to_back < std::abs(starts - end);
         settle_held(!back_to_back);
     }
-    if (std::abs(starts - player->sound_end_frames()) <= edit_threshold_frames) {
-        store_at(decoded, starts);
-        return;
-    }
-    // Only the sound after it can tell; nothing queued: its time decides.
-    if (packets.queued_bytes() == 0 || av_frame_ref(held, decoded) < 0) {
+    // Only the sound after it can tell.
+    if (std::abs(starts - player->sound_end_frames()) <= edit_threshold_frames || av_frame_ref(held, decoded) < 0) {
         store_at(decoded, starts);
         return;
     }
     held_starts = starts;
     held_length = av_rescale(decoded->nb_samples, device_sample_rate, std::max(decoded->sample_rate, 1));
+    holding = true;
 }
 
 void Audio_Decoder::settle_held(bool at_its_time)
@@ -144,6 +140,7 @@ void Audio_Decoder::settle_held(bool at_its_time)
     else
         store(held, 0);
     av_frame_unref(held);
+    holding = false;
 }
 
 void Audio_Decoder::store_at(const AVFrame* decoded, std::int64_t starts)

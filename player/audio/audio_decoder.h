@@ -7,11 +7,14 @@
 // it ends is held until the sound after it tells: where that goes on from
 // the piece played back to back, only the piece's time was off (every
 // other timestamp late, say), and it plays back to back; otherwise the gap
-// or overlap is real.
+// or overlap is real. At the stream's end nothing tells: it plays back to
+// back. While a piece is held the decoder is not idle, so the clock waits
+// for it as for sound still being decoded.
 
 #include "player/audio/audio_resampler.h"
 #include "player/decode/packet_decoder.h"
 
+#include <atomic>
 #include <cstdint>
 
 extern "C" {
@@ -38,9 +41,9 @@ public:
     // Refused (false, the packet stays the caller's) unless open; never
     // waits. Accepted, the packet's reference moves in.
     bool push_packet(AVPacket* packet);
-    // Every packet pushed has been decoded into the player's ring. Without
-    // a lock.
-    bool is_idle() const { return packets.is_idle(); }
+    // Every packet pushed has been decoded into the player's ring, none
+    // held for the sound after it. Without a lock.
+    bool is_idle() const { return packets.is_idle() && !holding.load(); }
     // What waits to be decoded, without a lock: see Packet_Decoder.
     const Packet_Decoder& queue() const { return packets; }
     void set_listener(Packet_Queue_Listener* listener) { packets.set_listener(listener); }
@@ -67,5 +70,6 @@ private:
     AVFrame* held;              // sound not stored yet; empty when none
     std::int64_t held_starts = 0; // its time and length, in device frames
     std::int64_t held_length = 0;
+    std::atomic<bool> holding{false}; // `held` is not empty, for is_idle()
     Packet_Decoder packets; // last: its thread uses the fields above
 };

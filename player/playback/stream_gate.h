@@ -20,8 +20,9 @@
 //   on through silence only up to where no interleaving reaches: the
 //   pictures read, less the sound's reach. So sound that ended early plays
 //   out as silence, while sound still to be read is waited for.
-// - At the end of the file, and when the read-ahead's byte bound holds the
-//   demuxer, nothing more comes until the clock moves: it runs on.
+// - At the end of the file, once its sound is stored, and when the
+//   read-ahead's byte bound holds the demuxer, nothing more comes until the
+//   clock moves: it runs on.
 // No wait closes a cycle: the clock waits only where a decoder still has
 // work, or where the demuxer is free to read on (a queue that runs dry
 // never holds the read).
@@ -66,14 +67,12 @@ public:
             allowed.play_until = Sound_Allowance::no_limit;
         else if (pictures_out)
             allowed.play_until = std::max(pictures_read, less(sound_read, reach(pictures_stored_late)));
-        if (!sound_stored)
-            return allowed;
-        if (ended)
-            allowed.silent_until = Sound_Allowance::no_limit;
-        else if (held)
+        // At the byte bound nothing more is read until the clock moves, and
+        // the audio decoder may hold a piece for sound that comes later.
+        if (held && !ended)
             allowed.silent_until = std::max(pictures_read, sound_read);
-        else
-            allowed.silent_until = less(pictures_read, reach(sound_stored_late));
+        else if (sound_stored)
+            allowed.silent_until = ended ? Sound_Allowance::no_limit : less(pictures_read, reach(sound_stored_late));
         return allowed;
     }
 

@@ -153,13 +153,13 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
 {
     const Timeline_Case cases[] = {
         {"sound from the start", 0, {{0, 1000}, {23, 1000}}, {{0, 2000, 1}}},
-        {"sound that starts late", 0, {{100, 1000}}, {{4410, 1000, 1}}},
+        {"sound that starts late", 0, {{100, 1000}, {123, 1000}}, {{4410, 2000, 1}}},
         {"sound from the stream's start", 200, {{200, 1000}}, {{0, 1000, 1}}},
-        {"a gap", 0, {{0, 1000}, {500, 1000}}, {{0, 1000, 1}, {22050 - 1000, 1000, 1001}}},
-        {"a gap longer than the ring holds", 0, {{0, 1000}, {4000, 100}},
-         {{0, 1000, 1}, {4 * 44100 - 1000, 100, 1001}}},
-        {"sound for a time already stored", 0, {{0, 8820}, {140, 4410}},
-         {{0, 8820, 1}, {0, 4410 - 2646, 8820 + 2646 + 1}}},
+        {"a gap", 0, {{0, 1000}, {500, 1000}, {523, 1000}}, {{0, 1000, 1}, {22050 - 1000, 2000, 1001}}},
+        {"a gap longer than the ring holds", 0, {{0, 1000}, {4000, 100}, {4002, 100}},
+         {{0, 1000, 1}, {4 * 44100 - 1000, 200, 1001}}},
+        {"sound for a time already stored", 0, {{0, 8820}, {140, 4410}, {240, 100}},
+         {{0, 8820, 1}, {0, 4410 - 2646 + 100, 8820 + 2646 + 1}}},
         {"sound wholly before what is stored", 0, {{0, 4410}, {20, 1000}, {100, 10}},
          {{0, 4410, 1}, {0, 10, 5411}}},
         {"a small gap", 0, {{0, 4410}, {130, 4410}}, {{0, 8820, 1}}},
@@ -177,7 +177,7 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
          {{0, 6 * 4410, 1}}},
         {"one timestamp 500 ms early", 0, {{0, 4410}, {100, 4410}, {-300, 4410}, {300, 4410}},
          {{0, 4 * 4410, 1}}},
-        {"the last timestamp 500 ms late, at the stream's end", 0, {{0, 4410}, {600, 4410}, {0, 0}},
+        {"the last timestamp 500 ms late, at the stream's end", 0, {{0, 4410}, {600, 4410}},
          {{0, 2 * 4410, 1}}},
     };
     for (const Timeline_Case& c : cases) {
@@ -192,6 +192,7 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
             std::lock_guard<std::mutex> decoding(decode_mutex());
             for (const Packet& packet : c.packets)
                 ASSERT_TRUE(path.stream.push(decoder, packet.ms, packet.frames));
+            ASSERT_TRUE(path.stream.push(decoder, 0, 0)); // the stream's end
         }
         // Read as it is stored: a gap may be longer than the ring holds.
         std::vector<std::int16_t> frames;
