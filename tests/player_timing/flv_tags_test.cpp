@@ -73,9 +73,6 @@ TEST(Flv_Tags, EachRewriteMovesOrRestampsTheTagsItSays)
          {{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}}},
         {"every other sound stamp 0.5 s late", sound_stamps_zigzag(500),
          {{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1500}, {V, 2000}, {A, 2000}, {V, 3000}, {A, 3500}}},
-        // Where the second piece has come back to 1000, the third starts.
-        {"pieces joined at 1 s and 3 s, each from 0", stamps_restarting({1000, 3000}),
-         {{S, 0}, {V, 0}, {A, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}, {V, 0}, {A, 0}}},
     };
     for (const Rewrite_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +133,35 @@ TEST(Flv_Tags, AFileRewrittenUnchangedIsTheSameFile)
     Temp_Dir files;
     ASSERT_TRUE(rewrite_flv(video.path, files / "same.flv", [](std::vector<Flv_Tag>&) {}));
     EXPECT_EQ(read_file(files / "same.flv"), read_file(video.path));
+}
+
+TEST(Flv_Tags, AJoinedFileHoldsEachPieceAfterTheOtherEachStampedFromItsOwnStart)
+{
+    Temp_Dir files;
+    // Signature, version, flags (4: sound, 1: pictures), the header's size,
+    // and the PreviousTagSize before the first tag.
+    const std::string sound_and_pictures("FLV\x01\x05\0\0\0\x09\0\0\0\0", 13);
+    const std::string sound_only("FLV\x01\x04\0\0\0\x09\0\0\0\0", 13);
+    const Flv_File first{sound_and_pictures, tags_of({{S, 0}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}})};
+    const Flv_File second{sound_only, tags_of({{S, 0}, {A, 0}, {V, 40}, {A, 1020}})};
+    ASSERT_TRUE(write_flv(files / "first.flv", first));
+    ASSERT_TRUE(write_flv(files / "second.flv", second));
+    ASSERT_TRUE(join_flv({files / "first.flv", files / "second.flv", files / "first.flv"}, files / "joined.flv"));
+
+    const std::optional<Flv_File> joined = read_flv(files / "joined.flv");
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->header, first.header);
+    // The first's script tag only; every piece's data in its order.
+    const std::vector<Stamp> expected = {{S, 0}, {V, 0},    {A, 0}, {V, 1000}, {A, 1000}, {A, 0},    {V, 40},
+                                         {A, 1020}, {V, 0}, {A, 0}, {V, 1000}, {A, 1000}};
+    EXPECT_EQ(stamps_of(joined->tags), expected);
+    std::vector<std::string> data;
+    for (const Flv_Tag& tag : joined->tags)
+        data.push_back(tag.data);
+    EXPECT_EQ(data, (std::vector<std::string>{"0", "1", "2", "3", "4", "1", "2", "3", "1", "2", "3", "4"}));
+
+    EXPECT_FALSE(join_flv({files / "first.flv", files / "missing.flv"}, files / "not_joined.flv"));
+    EXPECT_FALSE(join_flv({}, files / "nothing.flv"));
 }
 
 // Each packet's stream type and time as FFmpeg's FLV demuxer reads them.

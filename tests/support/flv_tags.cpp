@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -148,21 +149,6 @@ Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_
     };
 }
 
-Flv_Rewrite stamps_restarting(std::vector<std::int64_t> joins_ms)
-{
-    return [joins_ms](std::vector<Flv_Tag>& tags) {
-        std::size_t next = 0;
-        std::int64_t restarted_at = 0;
-        for (Flv_Tag& tag : tags) {
-            if (tag.type == Flv_Tag_Type::script)
-                continue;
-            while (next < joins_ms.size() && tag.time_ms >= joins_ms[next])
-                restarted_at = joins_ms[next++];
-            tag.time_ms -= restarted_at;
-        }
-    };
-}
-
 bool rewrite_flv(const std::string& from, const std::string& to, const Flv_Rewrite& rewrite)
 {
     std::optional<Flv_File> file = read_flv(from);
@@ -170,4 +156,22 @@ bool rewrite_flv(const std::string& from, const std::string& to, const Flv_Rewri
         return false;
     rewrite(file->tags);
     return write_flv(to, *file);
+}
+
+bool join_flv(const std::vector<std::string>& pieces, const std::string& to)
+{
+    std::optional<Flv_File> joined;
+    for (const std::string& path : pieces) {
+        std::optional<Flv_File> piece = read_flv(path);
+        if (!piece)
+            return false;
+        if (!joined) {
+            joined = std::move(piece);
+            continue;
+        }
+        for (Flv_Tag& tag : piece->tags)
+            if (tag.type != Flv_Tag_Type::script)
+                joined->tags.push_back(std::move(tag));
+    }
+    return joined && write_flv(to, *joined);
 }

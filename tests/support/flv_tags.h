@@ -1,7 +1,7 @@
 #pragma once
 // An FLV file's tags, read, changed and written again: files interleaved
 // with slack or stamped with drift and steps, as other muxers make them,
-// from a file the ffmpeg tool made well.
+// from a file the ffmpeg tool made well; and files joined from several.
 
 #include <cstdint>
 #include <functional>
@@ -47,10 +47,12 @@ enum class Flv_Streams { sound, pictures, both };
 // negative: back to 0 when it is -at_ms, as in two files joined);
 // `one_tag`: only the first of each stream.
 Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_tag = false);
-// Pieces of one file joined, each stamped from 0: in file order, from the
-// first tag stamped at or after each of `joins_ms` (ascending) on, every tag
-// stamped that join earlier.
-Flv_Rewrite stamps_restarting(std::vector<std::int64_t> joins_ms);
 
 // `from` read, rewritten and written to `to`; false when any step fails.
 bool rewrite_flv(const std::string& from, const std::string& to, const Flv_Rewrite& rewrite);
+
+// Files joined one after the other into `to`, as a joining tool copies
+// them: the first's header and script tag, then every file's sound and
+// picture tags as they are, each file's stamped from its own start. False
+// when none is given, any cannot be read or `to` cannot be written.
+bool join_flv(const std::vector<std::string>& pieces, const std::string& to);

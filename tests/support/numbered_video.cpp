@@ -16,6 +16,7 @@
 #include <thread>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -168,7 +169,8 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
     const double picture_seconds = layout.seconds - layout.pictures_from;
     std::string pictures = "color=c=black:s=320x240:r=" + std::to_string(layout.frame_rate)
         + ":d=" + seconds_text(picture_seconds)
-        + ",geq=lum='if(bitand(N,pow(2,floor(X/40)+8*floor(Y/120))),235,16)':cb=128:cr=128";
+        + ",geq=lum='if(bitand(N+" + std::to_string(layout.first_number)
+        + ",pow(2,floor(X/40)+8*floor(Y/120))),235,16)':cb=128:cr=128";
     // Numbered first, then left out, their times kept: the stream has no
     // picture there.
     const Written_Pictures written = written_pictures(layout);
@@ -190,6 +192,7 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
         video.path = path;
         video.pictures = written.count;
         video.frame_rate = layout.frame_rate;
+        video.first_number = layout.first_number;
         video.start_ms = first_picture_ms(path);
     }
     return video;
@@ -220,6 +223,44 @@ int first_picture_ms(const std::string& path)
     }
     avformat_close_input(&format);
     return start;
+}
+
+double decoded_sound_ms(const std::string& path)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    const AVCodec* codec = nullptr;
+    const int index = avformat_find_stream_info(format, nullptr) >= 0
+        ? av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0)
+        : -1;
+    AVCodecContext* decoder = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool decoding = decoder && packet && frame
+        && avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) >= 0
+        && avcodec_open2(decoder, codec, nullptr) >= 0;
+    std::int64_t samples = 0;
+    // Every frame the decoder has for what it was given; false on an error.
+    const auto take_frames = [&] {
+        int got;
+        while ((got = avcodec_receive_frame(decoder, frame)) >= 0)
+            samples += frame->nb_samples;
+        return got == AVERROR(EAGAIN) || got == AVERROR_EOF;
+    };
+    while (decoding && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index)
+            decoding = avcodec_send_packet(decoder, packet) >= 0 && take_frames();
+        av_packet_unref(packet);
+    }
+    // What the decoder still holds.
+    decoding = decoding && avcodec_send_packet(decoder, nullptr) >= 0 && take_frames();
+    const double ms = decoding && decoder->sample_rate > 0 ? samples * 1000.0 / decoder->sample_rate : -1;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    return ms;
 }
 
 int picture_time_ms(int number, int start_ms, int frame_rate)

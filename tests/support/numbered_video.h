@@ -34,6 +34,9 @@ struct Numbered_Layout {
     double pictures_gap_to = 0;
     // Of the pictures, only every this many-th written: a slide show.
     int one_picture_in = 1;
+    // The first picture's number, the others counting on from it: a piece
+    // of a file joined from pieces, numbered on from the piece before.
+    int first_number = 0;
 };
 
 struct Numbered_Video {
@@ -44,11 +47,13 @@ struct Numbered_Video {
     // start of its streams): not only the layout's, as the muxer may shift
     // every stream by the mp3 encoder's priming samples.
     int start_ms = -1;
+    int first_number = 0; // the first picture's
 };
 
 // 320x240 pictures with mp3 sound (44100 Hz stereo), laid out as `layout`
-// says: picture N shows N in binary as black and white stripes, its low
-// eight bits in the upper half, the next eight in the lower.
+// says: the picture N after the first shows first_number + N in binary as
+// black and white stripes, its low eight bits in the upper half, the next
+// eight in the lower.
 Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layout& layout);
 
 // The default layout (3 s, sound over all of it), made once per process.
@@ -58,6 +63,11 @@ const Numbered_Video& numbered_video();
 // start of its video stream less the start of the whole file. -1 when it
 // cannot be read.
 int first_picture_ms(const std::string& path);
+
+// How long the file's sound lasts as its decoder gives it: every sample
+// decoded, the encoder's priming and padding too, at its rate, in ms. -1
+// when it cannot be decoded.
+double decoded_sound_ms(const std::string& path);
 
 // Picture `number`'s time in the file, in ms from the file's start, as its
 // content goes: from the first picture's time and the rate of the pictures.
