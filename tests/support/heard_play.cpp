@@ -1,7 +1,6 @@
 #include "tests/support/heard_play.h"
 
 #include "tests/support/audio_driver.h"
-#include "tests/support/numbered_address.h"
 #include "tests/support/temp_dir.h"
 
 #include <functional>

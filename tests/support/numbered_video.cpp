@@ -279,6 +279,12 @@ const Numbered_Video& numbered_video()
 
 Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seconds limit)
 {
+    return play_numbered_address(video, "file:///" + video.path, limit);
+}
+
+Numbered_Play play_numbered_address(const Numbered_Video& video, const std::string& address,
+                                    std::chrono::seconds limit)
+{
     Numbered_Screen screen(video.start_ms, video.frame_rate);
     Report_Log log;
     // On the heap: ThreadSanitizer cannot see a mutex on the stack end, so an
@@ -288,7 +294,7 @@ Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seco
     engine->audio().activate();
 
     Numbered_Play play;
-    play.generation = engine->request_play("file:///" + video.path);
+    play.generation = engine->request_play(address);
     Clock_Sampler sampler(engine->audio());
     play.ended = log.wait_ended(limit);
     play.clock = sampler.stop();

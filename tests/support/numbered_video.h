@@ -127,6 +127,10 @@ struct Numbered_Play {
 // Plays `video` to its end (or `limit`) in an engine of its own, heard as
 // the panel's player is, then stops.
 Numbered_Play play_numbered_video(const Numbered_Video& video, std::chrono::seconds limit);
+// The same from `address`, which serves `video`: an http address is read
+// through the engine's stream cache, as the panel's plays are.
+Numbered_Play play_numbered_address(const Numbered_Video& video, const std::string& address,
+                                    std::chrono::seconds limit);
 
 // Whether a picture `ahead_ms` ahead of the sound is within [-10, +20] ms.
 bool shown_in_time(int ahead_ms);
