@@ -24,7 +24,8 @@ namespace {
 
 // Farther than this from the stream time, the clock is not steered but
 // set: forward at once, or standing until the stream time has caught up.
-// Marks are never more than the decoder's edit threshold apart.
+// Marks follow the pace of the sound's stamps, which one stamp does not
+// move; only a real gap or overlap moves it farther, and that is edited.
 constexpr std::int64_t far_off_frames = device_sample_rate / 10;
 
 // The first frame at or after `ms`, so that the clock reads `ms` there.
@@ -139,17 +140,17 @@ std::int64_t Audio_Player::sound_end_frames()
     return end_frames;
 }
 
-void Audio_Player::mark_time(std::int64_t stream_frames)
+void Audio_Player::mark_time(std::int64_t at_frames)
 {
     std::lock_guard<std::mutex> lock(mutex);
     if (state == State::stopped)
         return;
     // A mark not heard yet at the same frame says nothing any more.
     if (!marks.empty() && marks.back().written == written_frames)
-        marks.back().stream = stream_frames;
+        marks.back().stream = at_frames;
     else
-        marks.push_back({written_frames, stream_frames});
-    end_frames = stream_frames;
+        marks.push_back({written_frames, at_frames});
+    end_frames = at_frames;
 }
 
 void Audio_Player::count_played(int heard, int silent)
@@ -166,7 +167,7 @@ void Audio_Player::count_played(int heard, int silent)
     if (silent > 0 && filled == 0)
         end_frames = stream_frames;
     // The clock follows the stream time without going back: steered by up
-    // to a tenth of what played, so jitter in the timestamps evens out.
+    // to a tenth of what played, so what jitter the marks keep evens out.
     const std::int64_t played = heard + silent;
     const std::int64_t wanted = stream_frames - clock_frames;
     const std::int64_t advance = std::abs(wanted - played) > far_off_frames

@@ -74,7 +74,7 @@ public:
     // The sound committed next starts at this stream time (device frames),
     // not where the sound before it ends: the clock takes this time when
     // that sound is heard.
-    void mark_time(std::int64_t stream_frames);
+    void mark_time(std::int64_t at_frames);
 
     // How far the sound may play before each device buffer. Null: the clock
     // runs as if every buffer were heard.

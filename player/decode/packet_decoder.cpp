@@ -16,8 +16,8 @@ std::int64_t packet_bytes(const AVPacket* packet)
 
 } // namespace
 
-Packet_Decoder::Packet_Decoder(Decode decode)
-    : decode(std::move(decode))
+Packet_Decoder::Packet_Decoder(Decode decode, Idle_Work idle_work)
+    : decode(std::move(decode)), idle_work(std::move(idle_work))
 {
     thread = std::thread([this] { thread_main(); });
 }
@@ -72,6 +72,7 @@ void Packet_Decoder::close()
         changed.wait(lock, [this] { return state != State::decoding; });
         state = State::closed;
         closing = false;
+        woken = false;
         avcodec_free_context(&codec);
         changed.notify_all();
     }
@@ -95,6 +96,13 @@ bool Packet_Decoder::push_packet(AVPacket* packet)
     publish();
     changed.notify_all();
     return true;
+}
+
+void Packet_Decoder::wake()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    woken = true;
+    changed.notify_all();
 }
 
 void Packet_Decoder::publish()
@@ -123,9 +131,16 @@ void Packet_Decoder::thread_main()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return quitting || (state == State::open && !closing && !queue.empty()); });
+        changed.wait(lock, [this] {
+            return quitting || (state == State::open && !closing && (!queue.empty() || woken));
+        });
         if (quitting)
             break;
+        if (queue.empty()) {
+            woken = false;
+            run_idle_work(lock);
+            continue;
+        }
         AVPacket* current = queue.front().packet;
         queue.pop_front();
         queue_bytes -= packet_bytes(current);
@@ -144,4 +159,19 @@ void Packet_Decoder::thread_main()
         publish();
         changed.notify_all();
     }
+}
+
+void Packet_Decoder::run_idle_work(std::unique_lock<std::mutex>& lock)
+{
+    if (!idle_work)
+        return;
+    // As a decode: not idle meanwhile, and a close waits for it.
+    state = State::decoding;
+    publish();
+    lock.unlock();
+    idle_work();
+    lock.lock();
+    state = State::open;
+    publish();
+    changed.notify_all();
 }

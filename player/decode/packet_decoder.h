@@ -44,7 +44,10 @@ public:
     // buffer's bookkeeping, so that a file of tiny packets is bounded too.
     static constexpr std::int64_t packet_overhead_bytes = 256;
 
-    explicit Packet_Decoder(Decode decode);
+    // Work of the decoder's own between packets, asked for by wake().
+    using Idle_Work = std::function<void()>;
+
+    explicit Packet_Decoder(Decode decode, Idle_Work idle_work = {});
     ~Packet_Decoder(); // ends the thread
 
     Packet_Decoder(const Packet_Decoder&) = delete;
@@ -59,6 +62,9 @@ public:
     // Refused (false, the packet stays the caller's) unless open; never
     // waits. Accepted, the packet's reference moves into the queue.
     bool push_packet(AVPacket* packet);
+    // Runs the idle work once on the decoder's thread, when the queue is
+    // empty and it is open. Never waits.
+    void wake();
     // No packet queued and none being decoded. Read without the lock, so
     // the audio device's thread may ask.
     bool is_idle() const { return idle.load(); }
@@ -79,6 +85,7 @@ private:
     };
 
     void thread_main();
+    void run_idle_work(std::unique_lock<std::mutex>& lock);
     void drop_queue();
     // Under the lock, after the queue or the state changed.
     void publish();
@@ -89,6 +96,7 @@ private:
     State state = State::closed;
     bool closing = false; // a close waits for the decode in hand
     bool quitting = false;
+    bool woken = false; // idle work asked for
     AVCodecContext* codec = nullptr;
     AVRational time_base{1, 1000};
     std::deque<Queued> queue;
@@ -98,5 +106,6 @@ private:
     std::atomic<std::int64_t> span_ms{0};
     std::atomic<Packet_Queue_Listener*> listener{nullptr};
     Decode decode;
+    Idle_Work idle_work;
     std::thread thread; // last: starts once everything else is made
 };

@@ -40,10 +40,6 @@ std::int64_t start_ms(const AVFormatContext* format)
     return av_rescale(format->start_time, 1000, AV_TIME_BASE);
 }
 
-// The timeline's index of each stream.
-constexpr int picture_stream = 0;
-constexpr int sound_stream = 1;
-
 int whole_seconds(std::int64_t microseconds)
 {
     if (microseconds == AV_NOPTS_VALUE || microseconds <= 0)
@@ -65,6 +61,7 @@ Playback_Engine::Playback_Engine(Picture_Sink* screen, Reports reports)
     video_decoder.set_listener(&read_ahead);
     audio_decoder.set_listener(&read_ahead);
     audio_player.set_sound_gate(&stream_gate);
+    audio_decoder.set_sound_arrival(&stream_gate);
     demux_thread = std::thread([this] { demux_thread_main(); });
 }
 
@@ -338,15 +335,20 @@ void Playback_Engine::read_loop()
         }
         const bool is_picture = packet->stream_index == video_stream_index;
         if (is_picture || packet->stream_index == audio_stream_index) {
-            const std::int64_t time = timeline.follow(is_picture ? picture_stream : sound_stream, packet);
+            const File_Timeline::Placement placed =
+                timeline.follow(is_picture ? File_Timeline::pictures : File_Timeline::sound, packet);
             // Before the packet is handed over: that stream's sound or
             // pictures before its time are in the decoders' hands.
-            if (time != INT64_MIN)
-                stream_gate.note_read(is_picture ? Stream_Gate::pictures_read : Stream_Gate::sound_read, time);
+            if (placed.believed)
+                stream_gate.note_read(is_picture ? Stream_Gate::pictures_read : Stream_Gate::sound_read,
+                                      placed.time);
             if (is_picture)
                 video_decoder.push_packet(packet);
             else
                 audio_decoder.push_packet(packet);
+            // The file was read on: a piece of sound held for the sound
+            // after it may be past where any can come.
+            audio_decoder.file_read_on();
         }
         // Taken packets were moved out; refused and other ones are ours.
         av_packet_unref(packet);
@@ -358,6 +360,10 @@ void Playback_Engine::read_loop()
 
 void Playback_Engine::play_out()
 {
+    // No picture is due after the file's end, whatever its stamp says.
+    const std::int64_t end = timeline.end_ms();
+    if (end != File_Timeline::no_time)
+        video_player.set_input_end(end);
     // Empty packets make the decoders give out what they hold back.
     AVPacket* flush = av_packet_alloc();
     if (flush) {

@@ -23,6 +23,9 @@
 // - At the end of the file, once its sound is stored, and when the
 //   read-ahead's byte bound holds the demuxer, nothing more comes until the
 //   clock moves: it runs on.
+// - A piece of sound the audio decoder holds for the word of the sound
+//   after it waits only while sound can still come: once no sound before
+//   its end can (as for the silence above), it is settled.
 // No wait closes a cycle: the clock waits only where a decoder still has
 // work, or where the demuxer is free to read on (a queue that runs dry
 // never holds the read).
@@ -36,7 +39,7 @@
 #include <algorithm>
 #include <atomic>
 
-class Stream_Gate : public Sound_Gate {
+class Stream_Gate : public Sound_Gate, public Sound_Arrival {
 public:
     // Farther than a muxer that interleaves well stores sound from its
     // pictures.
@@ -72,8 +75,15 @@ public:
         if (held && !ended)
             allowed.silent_until = std::max(pictures_read, sound_read);
         else if (sound_stored)
-            allowed.silent_until = ended ? Sound_Allowance::no_limit : less(pictures_read, reach(sound_stored_late));
+            allowed.silent_until = ended ? Sound_Allowance::no_limit : no_sound_before(pictures_read);
         return allowed;
+    }
+
+    std::int64_t sound_complete_until() const override
+    {
+        if (at_end.load() || read_ahead->is_full())
+            return Sound_Allowance::no_limit;
+        return no_sound_before(pictures_read_until.load());
     }
 
     // Nothing read yet: a stream opens, or a stop closed its paths.
@@ -103,6 +113,11 @@ public:
     void note_end() { at_end.store(true); }
 
 private:
+    // No sound can come before the pictures read less the sound's reach.
+    std::int64_t no_sound_before(std::int64_t pictures_read) const
+    {
+        return less(pictures_read, reach(sound_stored_late));
+    }
     static std::int64_t reach(const std::atomic<std::int64_t>& stored_late)
     {
         return std::max(interleave_reach_ms, stored_late.load() + reach_margin_ms);

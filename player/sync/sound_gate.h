@@ -27,3 +27,12 @@ public:
     // Asked on the audio device's thread, without any lock.
     virtual Sound_Allowance allowance() const = 0;
 };
+
+// What of a stream's sound may still come from its file.
+class Sound_Arrival {
+public:
+    virtual ~Sound_Arrival() = default;
+    // No sound for a time before this (ms) can come any more; none while
+    // any may. Asked on the audio decoder's thread, without any lock.
+    virtual std::int64_t sound_complete_until() const = 0;
+};

@@ -4,6 +4,7 @@
 #include "player/video/picture_sink.h"
 #include "player/video/presentation_rule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -63,6 +64,7 @@ bool Video_Player::open(int width, int height, int pixel_format)
     }
     frames_presented = frames_dropped = 0;
     drawn_since_open = false;
+    input_end = no_end;
     empty_queue();
     av_frame_unref(shown_source);
     is_open = true;
@@ -95,6 +97,7 @@ void Video_Player::empty_queue()
         av_frame_unref(source);
     queued.store(0);
     write_index = 0;
+    previous_due = no_end;
     ++queue_generation;
     changed.notify_all();
 }
@@ -120,6 +123,25 @@ void Video_Player::retime()
     std::lock_guard<std::mutex> lock(mutex);
     ++clock_generation;
     changed.notify_all();
+}
+
+void Video_Player::set_input_end(std::int64_t ms)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    input_end = ms;
+    changed.notify_all();
+}
+
+std::int64_t Video_Player::due_time(int slot) const
+{
+    std::int64_t due = slot_pts[slot];
+    if (queued.load() > 1)
+        due = std::min(due, slot_pts[(slot + 1) % queue_size]);
+    if (input_end != no_end)
+        due = std::min(due, input_end);
+    if (previous_due != no_end)
+        due = std::max(due, previous_due);
+    return due;
 }
 
 int Video_Player::get_frames_presented()
@@ -200,7 +222,6 @@ void Video_Player::thread_main()
 void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
 {
     const unsigned generation = queue_generation;
-    const std::int64_t pts = slot_pts[slot];
     av_frame_unref(working);
     if (av_frame_ref(working, slot_sources[slot]) < 0)
         return;
@@ -214,9 +235,11 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
             waits = -1; // timed afresh against the resumed clock
             continue;
         }
+        const std::int64_t due = due_time(slot);
         const Presentation_Step step = paused ? Presentation_Step{Presentation_Action::draw, 0}
-                                              : next_presentation_step(pts - clock->presentation_ms(), waits);
+                                              : next_presentation_step(due - clock->presentation_ms(), waits);
         if (step.action == Presentation_Action::drop) {
+            previous_due = due;
             ++frames_dropped;
             ++frames_presented;
             return;
@@ -228,16 +251,21 @@ void Video_Player::present(int slot, std::unique_lock<std::mutex>& lock)
             --waits;
             continue;
         }
-        if (step.action == Presentation_Action::draw)
+        if (step.action == Presentation_Action::draw) {
+            previous_due = due;
             break;
+        }
         // Waits release the lock and end early on close or quit; a jump of
-        // the clock times the picture afresh, and a new size draws the
-        // shown picture again at once.
+        // the clock times the picture afresh, and so do a picture after it
+        // or the input's end, which may say it is due sooner; a new size
+        // draws the shown picture again at once.
         const unsigned clock_seen = clock_generation;
+        const int queued_seen = queued.load();
+        const std::int64_t end_seen = input_end;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.wait_ms);
         changed.wait_until(lock, deadline, [&] {
             return quitting || generation != queue_generation || clock_seen != clock_generation
-                || shown_needs_redraw();
+                || queued.load() != queued_seen || input_end != end_seen || shown_needs_redraw();
         });
         if (quitting || generation != queue_generation)
             return;

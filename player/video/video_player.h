@@ -8,6 +8,12 @@
 // Late pictures are dropped; while the clock is paused none is shown but the
 // first of a play, which shows once it is decoded. The picture shown keeps
 // its decoded source, so that a new size draws it again.
+//
+// Pictures come from the decoder in the order they are shown, so a picture
+// is timed between its neighbours: no later than the picture after it, nor
+// than the input's end once that is known, and no earlier than the one
+// before it. One bad time holds up neither the pictures after it nor the
+// play's end.
 
 #include "pictures/rgb_scaler.h"
 
@@ -59,6 +65,10 @@ public:
     // at once instead of after the wait it began.
     void retime();
 
+    // No picture of the open stream is due after `ms`: its input has ended
+    // there. Forgotten at the next open.
+    void set_input_end(std::int64_t ms);
+
     // Without a lock.
     int get_queued_count() const { return queued.load(); }
     // Since open: pictures shown or dropped, and those dropped as late.
@@ -68,6 +78,9 @@ public:
 private:
     void thread_main();
     void present(int slot, std::unique_lock<std::mutex>& lock);
+    // The time the picture in `slot`, the next to show, is due, between its
+    // neighbours.
+    std::int64_t due_time(int slot) const;
     // Waits while the clock is paused, drawing the shown picture again at
     // a new size; false when the wait ended by a close, a new queue or quit.
     bool wait_while_paused(unsigned generation, std::unique_lock<std::mutex>& lock);
@@ -93,6 +106,9 @@ private:
     int write_index = 0;
     unsigned queue_generation = 0; // changes whenever the queue is emptied
     unsigned clock_generation = 0; // changes whenever the clock jumps
+    static constexpr std::int64_t no_end = INT64_MIN; // none known
+    std::int64_t input_end = no_end;
+    std::int64_t previous_due = no_end; // of the picture shown or dropped last
     int frames_presented = 0;
     int frames_dropped = 0;
     bool drawn_since_open = false;

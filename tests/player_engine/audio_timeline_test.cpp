@@ -1,8 +1,10 @@
 // Sound is stored back to back as decoded: the audio decoder fills a real
 // gap with silence and cuts sound that truly overlaps what is already
-// played or stored, and leaves smaller differences (jitter, drift) and a
-// piece whose time alone is off to the clock, which is steered towards the
-// time of the piece being heard without going back.
+// played or stored, and leaves smaller differences (jitter, drift, judged by
+// the pace of the pieces around) and a piece whose time alone is off to the
+// clock, which is steered towards the time of the piece being heard without
+// going back. A piece held for the word of the sound after it waits only
+// while such sound can still come.
 
 #include "player/audio/audio_decoder.h"
 #include "player/audio/audio_library.h"
@@ -12,7 +14,11 @@
 #include "tests/support/wait_until.h"
 
 #include <SDL/SDL.h>
+#include <atomic>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 extern "C" {
@@ -143,6 +149,43 @@ struct Timeline_Case {
     std::vector<Stretch> stored;
 };
 
+// An mp3 frame's worth of sound, 26.12 ms.
+constexpr int piece_frames = 1152;
+
+// `count` pieces of `frames` back to back, each stamped at `stamp` of its
+// number and its time in ms as played, rounded to whole ms as a file's.
+std::vector<Packet> pieces(int count, int frames, const std::function<double(int, double)>& stamp)
+{
+    std::vector<Packet> made;
+    for (int n = 0; n < count; ++n)
+        made.push_back({std::llround(stamp(n, n * frames * 1000.0 / device_sample_rate)), frames});
+    return made;
+}
+
+// Sound whose stamps jitter, or drift, around the pace of its samples: all
+// of it is stored back to back, with no silence and nothing cut.
+std::vector<Timeline_Case> paced_cases()
+{
+    std::vector<Timeline_Case> made;
+    const auto add = [&](const char* name, int frames, std::vector<Packet> packets) {
+        const int count = static_cast<int>(packets.size());
+        made.push_back({name, 0, std::move(packets), {{0, count * frames, 1}}});
+    };
+    add("stamps 40 ms early and late by turns", piece_frames,
+        pieces(60, piece_frames, [](int n, double ms) { return ms + 40 + (n % 2 ? -80 : 0); }));
+    add("stamps 40 ms early and late three at a time", piece_frames,
+        pieces(60, piece_frames, [](int n, double ms) { return ms + 40 + (n / 3 % 2 ? -80 : 0); }));
+    std::minstd_rand numbers(7);
+    add("stamps jittering up to 40 ms", piece_frames, pieces(200, piece_frames, [&](int, double ms) {
+            return ms + 40 + static_cast<double>(numbers() % 81) - 40;
+        }));
+    add("stamps drifting 2 % ahead of the samples", 4410,
+        pieces(40, 4410, [](int, double ms) { return ms * 1.02; }));
+    add("stamps drifting 2 % behind the samples", 4410,
+        pieces(40, 4410, [](int, double ms) { return ms * 0.98; }));
+    return made;
+}
+
 class Audio_Timeline : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(start_audio_library()); }
@@ -158,10 +201,11 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         {"a gap", 0, {{0, 1000}, {500, 1000}, {523, 1000}}, {{0, 1000, 1}, {22050 - 1000, 2000, 1001}}},
         {"a gap longer than the ring holds", 0, {{0, 1000}, {4000, 100}, {4002, 100}},
          {{0, 1000, 1}, {4 * 44100 - 1000, 200, 1001}}},
-        {"sound for a time already stored", 0, {{0, 8820}, {140, 4410}, {240, 100}},
-         {{0, 8820, 1}, {0, 4410 - 2646 + 100, 8820 + 2646 + 1}}},
-        {"sound wholly before what is stored", 0, {{0, 4410}, {20, 1000}, {100, 10}},
-         {{0, 4410, 1}, {0, 10, 5411}}},
+        {"sound for a time already stored", 0, {{0, 8820}, {80, 8820}, {280, 100}},
+         {{0, 8820, 1}, {0, 8820 - 5292 + 100, 8820 + 5292 + 1}}},
+        {"sound wholly before what is stored", 0, {{0, 8820}, {20, 1000}, {200, 10}},
+         {{0, 8820, 1}, {0, 10, 9821}}},
+        {"a gap of 100 ms", 0, {{0, 4410}, {200, 4410}, {300, 4410}}, {{0, 4410, 1}, {4410, 8820, 4411}}},
         {"a small gap", 0, {{0, 4410}, {130, 4410}}, {{0, 8820, 1}}},
         {"a small overlap", 0, {{0, 4410}, {90, 4410}}, {{0, 8820, 1}}},
         {"timestamps drifting 0.5 % ahead of the samples", 0,
@@ -180,7 +224,10 @@ TEST_F(Audio_Timeline, each_sound_is_stored_at_its_time)
         {"the last timestamp 500 ms late, at the stream's end", 0, {{0, 4410}, {600, 4410}},
          {{0, 2 * 4410, 1}}},
     };
-    for (const Timeline_Case& c : cases) {
+    std::vector<Timeline_Case> all(std::begin(cases), std::end(cases));
+    for (Timeline_Case& c : paced_cases())
+        all.push_back(std::move(c));
+    for (const Timeline_Case& c : all) {
         SCOPED_TRACE(c.name);
         Sound_Path path;
         ASSERT_TRUE(path.open(c.start_ms));
@@ -223,14 +270,79 @@ TEST_F(Audio_Timeline, sound_after_the_streams_own_silence_follows_it)
     EXPECT_EQ(player.get_clock_ms(), 100);
 
     path.gate.silent_until = Sound_Allowance::none;
-    ASSERT_TRUE(path.stream.push(decoder, 40, 4410)); // its first 60 ms were played as silence
-    ASSERT_TRUE(path.stream.push(decoder, 140, 100));
+    ASSERT_TRUE(path.stream.push(decoder, -20, 8820)); // its first 120 ms were played as silence
+    ASSERT_TRUE(path.stream.push(decoder, 180, 100));
     ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
     const std::vector<std::int16_t> frames = stored_frames(player);
     std::size_t at = 0;
-    expect_run(frames, at, 0, 4410 - 2646, 2647);
-    expect_run(frames, at, 0, 100, 4411);
+    expect_run(frames, at, 0, 8820 - 5292, 5293);
+    expect_run(frames, at, 0, 100, 8821);
     EXPECT_EQ(at, frames.size());
+}
+
+// What the player holds is `frames` of sound stored back to back.
+void expect_all_back_to_back(Audio_Player& player, int frames)
+{
+    const std::vector<std::int16_t> stored = stored_frames(player);
+    std::size_t at = 0;
+    expect_run(stored, at, 0, frames, 1);
+    EXPECT_EQ(at, stored.size());
+}
+
+// Says when no more sound can come before a time, as the test sets it, and
+// counts how often it was asked.
+class Test_Arrival : public Sound_Arrival {
+public:
+    std::int64_t sound_complete_until() const override
+    {
+        ++asked;
+        return until.load();
+    }
+    std::atomic<std::int64_t> until{Sound_Allowance::none};
+    mutable std::atomic<int> asked{0};
+};
+
+// The last piece of sound stamped 150 ms late, and nothing after it yet: it
+// is held while sound may still come before its end, and plays back to back
+// once none can.
+TEST_F(Audio_Timeline, a_piece_held_plays_once_no_sound_can_come_before_its_end)
+{
+    Sound_Path path;
+    Test_Arrival arrival;
+    path.decoder.set_sound_arrival(&arrival);
+    ASSERT_TRUE(path.open(0));
+    Audio_Decoder& decoder = path.decoder;
+    ASSERT_TRUE(path.stream.push(decoder, 0, 4410));
+    ASSERT_TRUE(path.stream.push(decoder, 250, 4410));
+    ASSERT_TRUE(wait_until([&] { return decoder.queue().is_idle(); }));
+    // The file read on, to where sound may still come: 1 ms short of the
+    // piece's end.
+    for (const std::int64_t until : {Sound_Allowance::none, std::int64_t{349}}) {
+        arrival.until = until;
+        const int asked = arrival.asked.load();
+        decoder.file_read_on();
+        ASSERT_TRUE(wait_until([&] { return arrival.asked.load() > asked && decoder.queue().is_idle(); }));
+        EXPECT_FALSE(decoder.is_idle()) << "the piece is held while sound may come up to " << until << " ms";
+    }
+    arrival.until = 350;
+    decoder.file_read_on();
+    ASSERT_TRUE(wait_until([&] { return decoder.is_idle(); }));
+    expect_all_back_to_back(path.player, 8820);
+}
+
+// Read past already when the piece is held (the demuxer now waiting for
+// data, with no word to give): it plays back to back at once.
+TEST_F(Audio_Timeline, a_piece_held_after_the_file_was_read_past_it_plays_at_once)
+{
+    Sound_Path path;
+    Test_Arrival arrival;
+    arrival.until = 10000;
+    path.decoder.set_sound_arrival(&arrival);
+    ASSERT_TRUE(path.open(0));
+    ASSERT_TRUE(path.stream.push(path.decoder, 0, 4410));
+    ASSERT_TRUE(path.stream.push(path.decoder, 250, 4410));
+    ASSERT_TRUE(wait_until([&] { return path.decoder.is_idle(); }));
+    expect_all_back_to_back(path.player, 8820);
 }
 
 // Sound played back to back whose timestamps say otherwise: the clock is

@@ -346,4 +346,28 @@ TEST_F(Video_Player_Test, a_picture_far_ahead_waits_for_the_clock_to_reach_it)
     EXPECT_EQ(player.get_frames_dropped(), 0);
 }
 
+// Pictures come from the decoder in the order they are shown, so each is
+// due between its neighbours: one stamped far ahead is shown no later than
+// the picture after it, or than the input's end once that is known, and one
+// stamped behind the picture before it is not taken for late. No bad time
+// holds up the pictures after it or the play's end.
+TEST_F(Video_Player_Test, a_picture_is_due_between_its_neighbours)
+{
+    clock.set(1000);
+    ASSERT_TRUE(player.open(64, 48, AV_PIX_FMT_YUV420P));
+    EXPECT_TRUE(push(600000));
+    ASSERT_TRUE(clock.wait_for_readings(4, 30s));
+    EXPECT_EQ(screen.count(), 0u) << "with nothing after it, it waits for its time";
+    EXPECT_TRUE(push(1010));
+    ASSERT_TRUE(screen.wait_for(2, 30s)) << "the picture after it says when it is due";
+
+    EXPECT_TRUE(push(5)); // behind the one before: due with it, not late
+    ASSERT_TRUE(screen.wait_for(3, 30s));
+
+    EXPECT_TRUE(push(900000));
+    player.set_input_end(1015);
+    ASSERT_TRUE(screen.wait_for(4, 30s)) << "due at the input's end at the latest";
+    EXPECT_EQ(player.get_frames_dropped(), 0);
+}
+
 } // namespace
