@@ -53,12 +53,17 @@ void wx_Video_Controller::attach_player(wx_Flash_Player* new_player,
         player = new_player;
         link = new_player ? new_link : nullptr;
         local_file = is_local_file_address(entry.video_url);
-        const std::uint64_t attachment = handover.next_generation();
-        if (new_player && new_link)
-            new_link->attachment = attachment;
+        renew_attachment();
     }
     show_attached_player();
     wake_update_thread();
+}
+
+void wx_Video_Controller::renew_attachment()
+{
+    const std::uint64_t attachment = handover.next_generation();
+    if (link)
+        link->attachment = attachment;
 }
 
 wx_Flash_Player* wx_Video_Controller::attached_player()
@@ -179,6 +184,8 @@ void wx_Video_Controller::run(Video_Controller_Action action)
         {
             std::lock_guard<std::recursive_mutex> lock(mutex);
             player->stop();
+            // A time polled before the stop must not come back after it.
+            renew_attachment();
         }
         set_play_icon(false);
         set_play_time(0, 0);
@@ -221,11 +228,21 @@ void wx_Video_Controller::run(Video_Controller_Action action)
 void wx_Video_Controller::show_reported_state(int state)
 {
     switch (state) {
-    case PLAYER_STOPPED:
+    case PLAYER_STOPPED: {
         set_play_icon(false);
-        // Stopped, ended or failed: its time and progress went with it.
-        show_attached_player();
+        // Ended or failed: the last time and marker stay, as a pass would
+        // leave them (an ended player has no clock); only the stop button
+        // clears them.
+        Player_Reading reading;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            if (!player)
+                break;
+            reading = read_player();
+        }
+        show_polled(reading.play_ms, reading.duration, reading.download_percent);
         break;
+    }
     case PLAYER_PAUSED:
         set_play_icon(false);
         break;

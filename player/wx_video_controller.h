@@ -75,6 +75,9 @@ private:
     void run(Video_Controller_Action action);
     void refresh_area(const Layout_Rect& area);
     void show_attached_player();
+    // Under `mutex`: what was read or reported of the player so far is
+    // stale, and dropped when it arrives.
+    void renew_attachment();
     Player_Reading read_player();
 
     void update_thread_main();
@@ -92,7 +95,7 @@ private:
     // generation under it, so a pass tags its values with their player's.
     std::recursive_mutex mutex;
     wx_Flash_Player* player = nullptr;
-    const Video_Controller_Link* link = nullptr;
+    Video_Controller_Link* link = nullptr;
     bool local_file = false; // the attached player plays a local file
 
     // The update pass's own: what it posted last, for which attachment.

@@ -243,11 +243,12 @@ protected:
         return player;
     }
 
-    // Handles every event queued before this call.
+    // Handles every event queued before this call, the reports and the
+    // update pass's values among them: queued the way they are.
     void settle()
     {
         bool done = false;
-        bar->CallAfter([&] { done = true; });
+        bar->report_sender().post([&] { done = true; });
         ASSERT_TRUE(pump_until([&] { return done; }));
     }
 
@@ -402,7 +403,73 @@ TEST_F(Control_Bar, UpdatePassRunsOnlyWhileTheAttachedPlayerChanges)
     EXPECT_TRUE(pump_until([&] { return player->get_phase() == Player_Phase::stopped; }));
     EXPECT_TRUE(pump_until([&] { return !bar->is_polling(); }));
     EXPECT_FALSE(bar->shown().show_pause);
+    EXPECT_GE(bar->shown().play_seconds, 1) << "its last time stays";
+    EXPECT_EQ(bar->shown().download_percent, 0);
+
+    bar->attach_player(nullptr, nullptr);
+    player->destroy();
+    player->Destroy();
+}
+
+TEST_F(Control_Bar, StoppedReportOfAPlayerWithoutAClockKeepsTimeAndMarker)
+{
+    // A player that never played has no clock, as an ended one.
+    Video_Controller_Link link(bar);
+    auto* player = new wx_Flash_Player(frame, &link);
+    bar->attach_player(player, &link);
+    ASSERT_LT(player->get_play_time(), 0);
+    bar->set_play_icon(true);
+    bar->set_play_time(75, 200);
+    bar->set_download_progress(40);
+
+    std::thread([&] { link.set_state(PLAYER_STOPPED); }).join();
+    settle();
+    EXPECT_FALSE(bar->shown().show_pause);
+    EXPECT_EQ(bar->shown().play_seconds, 75);
+    EXPECT_EQ(bar->shown().duration, 200);
+    EXPECT_EQ(bar->shown().play_percent, 37);
+    EXPECT_EQ(bar->shown().download_percent, 0) << "a stopped player's fill, as the pass shows it";
+
+    bar->attach_player(nullptr, nullptr);
+    player->destroy();
+    player->Destroy();
+    settle();
+}
+
+TEST_F(Control_Bar, PlayedToItsEndKeepsItsLastTimeUntilTheStopButton)
+{
+    ASSERT_FALSE(short_video().empty());
+    Video_Controller_Link link(bar);
+    wx_Flash_Player* player = attach_short_video_player(link);
+    ASSERT_TRUE(player->play(bar->shown_entry().video_url));
+    ASSERT_TRUE(pump_until([&] {
+        return bar->shown().show_pause && bar->shown().play_seconds >= 1;
+    }));
+    const int seen_seconds = bar->shown().play_seconds;
+
+    // The end's report turns the icon back; after it nothing is left to show.
+    ASSERT_TRUE(pump_until([&] { return !bar->shown().show_pause; }));
+    ASSERT_TRUE(pump_until([&] {
+        return player->get_phase() == Player_Phase::stopped && link.get_state() == PLAYER_STOPPED
+            && !bar->is_polling();
+    }));
+    settle();
+    ASSERT_LT(player->get_play_time(), 0) << "an ended player has no clock";
+    EXPECT_FALSE(bar->shown().show_pause);
+    EXPECT_GE(bar->shown().play_seconds, seen_seconds);
+    EXPECT_LE(bar->shown().play_seconds, 2);
+    EXPECT_EQ(bar->shown().duration, 2);
+    EXPECT_EQ(bar->shown().play_percent, play_percent_of(bar->shown().play_seconds, 2));
+    EXPECT_GE(bar->shown().play_percent, 50);
+    EXPECT_EQ(bar->shown().download_percent, 0);
+
+    // The stop button clears them, and its own report leaves them clear.
+    click(48, 8);
+    settle();
+    EXPECT_FALSE(bar->shown().show_pause);
     EXPECT_EQ(bar->shown().play_seconds, 0);
+    EXPECT_EQ(bar->shown().duration, 0);
+    EXPECT_EQ(bar->shown().play_percent, 0);
     EXPECT_EQ(bar->shown().download_percent, 0);
 
     bar->attach_player(nullptr, nullptr);
