@@ -30,9 +30,15 @@ httplib::ContentProvider paced_body(std::shared_ptr<const std::string> body,
             return false;
         if (pacing.cut_after_bytes && *sent >= pacing.cut_after_bytes)
             return false; // closes the connection
+        if (pacing.stall_after_bytes && *sent >= pacing.stall_after_bytes) {
+            stop.wait();
+            return false;
+        }
         size_t piece = piece_size(pacing, body->size(), length);
         if (pacing.cut_after_bytes)
             piece = std::min(piece, pacing.cut_after_bytes - *sent);
+        if (pacing.stall_after_bytes)
+            piece = std::min(piece, pacing.stall_after_bytes - *sent);
         *sent += piece;
         return sink.write(body->data() + offset, piece);
     };

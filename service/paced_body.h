@@ -1,6 +1,6 @@
 #pragma once
 // Sends a body as a test hook asks: in pieces with pauses, stalled after
-// its first piece until the service stops, or cut off.
+// its first piece or some bytes until the service stops, or cut off.
 
 #include "service/stand_in_service.h"
 #include "service/stop_signal.h"

@@ -37,6 +37,7 @@ struct Body_Pacing {
     size_t piece_size = 0;                      // 0: the whole body at once
     std::chrono::milliseconds pause{0};         // between pieces
     bool stall_after_first_piece = false;       // send one piece, then nothing until stop()
+    size_t stall_after_bytes = 0;               // 0: none; else nothing after this many bytes until stop()
     size_t cut_after_bytes = 0;                 // 0: whole body; else close the connection after this many bytes
 };
 

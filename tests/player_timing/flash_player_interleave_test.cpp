@@ -2,13 +2,14 @@
 // stored well before or after the pictures of its time, sound stamps that
 // drift against its samples, zigzag or jitter, stamps that jump or step
 // back, once or for good, files joined from pieces made each on its own,
-// stamped from an hour on or across 2^31 ms; and streams that have nothing
-// for a while: a slide show, pictures frozen, a gap in the sound. The
-// player hears such a file's sound whole, back to back as decoded (a gap
-// as silence in its place), shows its pictures by the clock, which never
-// runs back, and ends in real time; a step in the stamps plays on as the
-// content does, and each piece of a joined file plays its pictures with
-// its own sound.
+// stamped from an hour on or across 2^31 ms; one tag stamped off, a
+// picture's composition time far from its decode time; and streams that
+// have nothing for a while: a slide show, pictures frozen, a gap in the
+// sound. The player hears such a file's sound whole, back to back as
+// decoded (a gap as silence in its place), shows its pictures by the
+// clock, which never runs back, and ends in real time; a step in the stamps
+// plays on as the content does, one stamp off costs only its own tag, and
+// each piece of a joined file plays its pictures with its own sound.
 
 #include "tests/support/flv_tags.h"
 #include "tests/support/heard_play.h"
@@ -80,6 +81,7 @@ struct Interleave_Case {
     // pictures numbered on from the piece before: the tags of one after the
     // other's, as a joining tool copies them.
     int pieces = 1;
+    Numbered_Codec codec = Numbered_Codec::sorenson;
 };
 
 void PrintTo(const Interleave_Case& c, std::ostream* out)
@@ -113,6 +115,16 @@ const Interleave_Case cases[] = {
     {"every_other_sound_stamp_0_5_s_late", 10, 30, sound_stamps_zigzag(500)},
     {"sound_stamps_jittering_20_ms", 10, 30, sound_stamps_jittering(20, 1)},
     {"a_15_s_gap_in_the_sound_at_5_s", 25, 30, unchanged, 1, {}, {5, 20}},
+    {"one_sound_tag_at_5_s_stamped_5_s_early", 10, 30, stamps_stepping(5000, -5000, Flv_Streams::sound, true)},
+    {"one_sound_tag_at_5_s_stamped_5_s_late", 10, 30, stamps_stepping(5000, 5000, Flv_Streams::sound, true)},
+    {"one_picture_tag_at_5_s_stamped_3_s_late", 10, 30, stamps_stepping(5000, 3000, Flv_Streams::pictures, true)},
+    {"stamps_0_5_s_back_at_4_s", 10, 30, stamps_stepping(4000, -500, Flv_Streams::both)},
+    {"one_picture_of_a_slide_show_stamped_2_h_on", 20, 1,
+     stamps_stepping(8000, two_hours_ms, Flv_Streams::pictures, true), 4},
+    {"b_frames_with_one_composition_time_600_s_on", 10, 30, composition_time_moved(3000, 600000), 1, {}, {}, 1,
+     Numbered_Codec::h264_b_frames},
+    {"sound_stamps_jittering_40_ms", 10, 30, sound_stamps_jittering(40, 1)},
+    {"a_150_ms_gap_in_the_sound_at_5_s", 10, 30, unchanged, 1, {}, {5, 5.15}},
 };
 
 class Flash_Player_Interleave : public testing::TestWithParam<Interleave_Case> {};
@@ -249,6 +261,7 @@ TEST_P(Flash_Player_Interleave, SoundIsHeardWholeAndPicturesFollowItToTheEnd)
     layout.pictures_gap_to = c.no_pictures.to;
     layout.gap_from = c.no_sound.from;
     layout.gap_to = c.no_sound.to;
+    layout.codec = c.codec;
     std::vector<Joined_Piece> pieces;
     const Numbered_Video made = make_file(c, layout, files, pieces);
     ASSERT_FALSE(made.path.empty());

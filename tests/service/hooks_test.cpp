@@ -120,6 +120,20 @@ TEST_F(Service_Hooks, StalledWithoutAPieceSizeSendsHalf)
     EXPECT_EQ(result.body, whole_video.substr(0, whole_video.size() / 2));
 }
 
+// Paced, then stalled after so many bytes, not on a piece's edge: they
+// arrive, and nothing after them until the service stops.
+TEST_F(Service_Hooks, StalledAfterSomeBytesSendsThoseInTheirPieces)
+{
+    Body_Pacing pacing;
+    pacing.piece_size = 1000;
+    pacing.pause = milliseconds(10);
+    pacing.stall_after_bytes = 4500;
+    service.pace_responses("/get_video", pacing);
+    Fetch_Result result = fetch_then(4500, [&] { service.stop(); });
+    EXPECT_EQ(result.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(result.body, whole_video.substr(0, 4500));
+}
+
 TEST_F(Service_Hooks, FailuresAnswerWithTheStatusUntilCleared)
 {
     const std::string feed = "/feeds/api/standardfeeds/most_viewed?start-index=1&format=5&max-results=50";

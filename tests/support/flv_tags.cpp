@@ -32,6 +32,27 @@ bool known_type(std::uint8_t type)
     return type == 8 || type == 9 || type == 18;
 }
 
+// A video tag's data: the frame type (high nibble) and codec (low), then
+// for H.264 the packet type and the composition time.
+constexpr int h264_codec = 7;
+constexpr int inter_frame = 2;
+constexpr int disposable_inter_frame = 3;
+constexpr int nal_units = 1;
+constexpr std::int64_t composition_time_max = (1 << 23) - 1;
+
+bool h264_picture(const Flv_Tag& tag)
+{
+    return tag.type == Flv_Tag_Type::video && tag.data.size() >= 5
+        && (static_cast<std::uint8_t>(tag.data[0]) & 0x0f) == h264_codec
+        && static_cast<std::uint8_t>(tag.data[1]) == nal_units;
+}
+
+bool inter_picture(const Flv_Tag& tag)
+{
+    const int frame_type = static_cast<std::uint8_t>(tag.data[0]) >> 4;
+    return frame_type == inter_frame || frame_type == disposable_inter_frame;
+}
+
 } // namespace
 
 std::optional<Flv_File> read_flv(const std::string& path)
@@ -145,6 +166,31 @@ Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_
                 continue;
             tag.time_ms += by_ms;
             moved = true;
+        }
+    };
+}
+
+std::optional<std::int64_t> composition_time_ms(const Flv_Tag& tag)
+{
+    if (!h264_picture(tag))
+        return std::nullopt;
+    const std::uint32_t bits = big_endian(tag.data, 2, 3);
+    // Signed 24 bits.
+    return static_cast<std::int64_t>(bits) - (bits & 0x800000 ? std::int64_t{1} << 24 : 0);
+}
+
+Flv_Rewrite composition_time_moved(int at_ms, int by_ms)
+{
+    return [=](std::vector<Flv_Tag>& tags) {
+        for (Flv_Tag& tag : tags) {
+            if (tag.time_ms < at_ms || !h264_picture(tag) || !inter_picture(tag))
+                continue;
+            const std::int64_t moved = std::clamp(*composition_time_ms(tag) + by_ms, -composition_time_max - 1,
+                                                  composition_time_max);
+            std::string bits;
+            put_big_endian(bits, static_cast<std::uint32_t>(moved) & 0xffffff, 3);
+            tag.data.replace(2, 3, bits);
+            return;
         }
     };
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An FLV file's tags, read, changed and written again: files interleaved
-// with slack or stamped with drift and steps, as other muxers make them,
-// from a file the ffmpeg tool made well; and files joined from several.
+// with slack or stamped with drift and steps, or with a picture's
+// composition time far out, as other muxers make them, from a file the
+// ffmpeg tool made well; and files joined from several.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,15 @@ enum class Flv_Streams { sound, pictures, both };
 // negative: back to 0 when it is -at_ms, as in two files joined);
 // `one_tag`: only the first of each stream.
 Flv_Rewrite stamps_stepping(int at_ms, int by_ms, Flv_Streams streams, bool one_tag = false);
+
+// An H.264 picture tag's composition time: how long after its stamp its
+// picture is shown, in ms (negative: before). Nullopt for any other tag,
+// the H.264 decoder's setup and end of sequence as well.
+std::optional<std::int64_t> composition_time_ms(const Flv_Tag& tag);
+// The first H.264 inter picture (not a key picture) stamped at or after
+// `at_ms`, its composition time moved `by_ms` (within the 24 signed bits
+// the tag has); every other tag, and the rest of that one, as it was.
+Flv_Rewrite composition_time_moved(int at_ms, int by_ms);
 
 // `from` read, rewritten and written to `to`; false when any step fails.
 bool rewrite_flv(const std::string& from, const std::string& to, const Flv_Rewrite& rewrite);

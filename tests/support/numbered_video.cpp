@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -18,6 +19,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -96,10 +98,15 @@ struct Report_Log {
 };
 
 // Reads a clock every millisecond from its making until stopped, on a
-// thread of its own, and counts each reading lower than the one before.
+// thread of its own, and counts each reading lower than the one before and
+// how long the readings stood still.
 class Clock_Sampler {
 public:
-    explicit Clock_Sampler(Media_Clock& clock) : clock(clock), thread([this] { run(); }) {}
+    explicit Clock_Sampler(Media_Clock& clock,
+                           std::chrono::milliseconds long_stand = std::chrono::milliseconds(long_stand_ms))
+        : clock(clock), long_stand(long_stand), thread([this] { run(); })
+    {
+    }
     ~Clock_Sampler() { stop(); }
 
     Clock_Readings stop()
@@ -111,13 +118,22 @@ public:
     }
 
 private:
+    using Wall = std::chrono::steady_clock;
+
     void run()
     {
         std::int64_t previous = clock.presentation_ms();
         readings.reads = 1;
+        bool moved = false;
+        // Just after the reading that first gave `previous`.
+        Wall::time_point stand_from{};
         while (running) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The wall read on both sides: a stand measured from the one
+            // after to the one before is one the clock surely stood.
+            const Wall::time_point before = Wall::now();
             const std::int64_t now = clock.presentation_ms();
+            const Wall::time_point after = Wall::now();
             ++readings.reads;
             if (now < previous) {
                 if (readings.steps_back++ == 0) {
@@ -126,11 +142,32 @@ private:
                 }
                 readings.largest_step_back_ms = std::max(readings.largest_step_back_ms, previous - now);
             }
+            if (now != previous) {
+                moved = true;
+                stand_from = after;
+            } else if (moved) {
+                note_stand(now, before - stand_from);
+            }
             previous = now;
         }
     }
 
+    void note_stand(std::int64_t at_ms, Wall::duration lasted)
+    {
+        const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count();
+        if (ms > readings.longest_stand_ms) {
+            readings.longest_stand_ms = ms;
+            readings.longest_stand_at_ms = at_ms;
+        }
+        if (!long_stand_seen && ms >= long_stand.count()) {
+            long_stand_seen = true;
+            readings.first_long_stand_at_ms = at_ms;
+        }
+    }
+
     Media_Clock& clock;
+    const std::chrono::milliseconds long_stand;
+    bool long_stand_seen = false; // the thread's
     std::atomic<bool> running{true};
     Clock_Readings readings; // the thread's until it is joined
     std::thread thread;      // last: started once the rest is made
@@ -138,18 +175,24 @@ private:
 
 } // namespace
 
-void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int height, bool)
+int picture_number(const std::uint8_t* rgb, int width, int height)
 {
     int number = 0;
     for (int row = 0; row < rows; ++row) {
         const int y = (row * 120 + 60) * height / 240;
         for (int stripe = 0; stripe < stripes; ++stripe) {
             const int x = (stripe * 40 + 20) * width / 320;
-            const std::uint8_t* pixel = pixels + (static_cast<size_t>(y) * width + x) * 3;
+            const std::uint8_t* pixel = rgb + (static_cast<size_t>(y) * width + x) * 3;
             if (pixel[1] > 128)
                 number |= 1 << (row * stripes + stripe);
         }
     }
+    return number;
+}
+
+void Numbered_Screen::draw_picture(const std::uint8_t* pixels, int width, int height, bool)
+{
+    const int number = picture_number(pixels, width, height);
     const std::int64_t now = clock->presentation_ms();
     // Far out is far out: not wrapped into the range of an int.
     const auto ahead = static_cast<int>(std::clamp<std::int64_t>(picture_time_ms(number, start_ms, frame_rate) - now,
@@ -182,11 +225,21 @@ Numbered_Video make_numbered_video(const std::string& path, const Numbered_Layou
     if (layout.gap_to > layout.gap_from)
         sound += ",aselect='not(between(t," + seconds_text(layout.gap_from - layout.sound_from) + ","
             + seconds_text(layout.gap_to - layout.sound_from) + "))'";
-    Program_Result made = run_ffmpeg({"-itsoffset", seconds_text(layout.pictures_from), "-f", "lavfi",
-                                      "-i", pictures, "-itsoffset", seconds_text(layout.sound_from),
-                                      "-f", "lavfi", "-i", sound, "-c:v", "flv", "-b:v", "800k",
-                                      "-c:a", "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv",
-                                      path});
+    std::vector<std::string> arguments = {"-itsoffset", seconds_text(layout.pictures_from), "-f", "lavfi",
+                                          "-i", pictures, "-itsoffset", seconds_text(layout.sound_from),
+                                          "-f", "lavfi", "-i", sound};
+    if (layout.codec == Numbered_Codec::h264_b_frames) {
+        // A fixed pattern, not the encoder's choice, so that B-frames are
+        // there whatever the pictures; the quality keeps the stripes'
+        // edges clean.
+        arguments.insert(arguments.end(),
+                         {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "18", "-bf", "3", "-g",
+                          std::to_string(layout.frame_rate), "-x264-params", "b-adapt=0:scenecut=0"});
+    } else {
+        arguments.insert(arguments.end(), {"-c:v", "flv", "-b:v", "800k"});
+    }
+    arguments.insert(arguments.end(), {"-c:a", "libmp3lame", "-ar", "44100", "-ac", "2", "-f", "flv", path});
+    Program_Result made = run_ffmpeg(arguments);
     Numbered_Video video;
     if (made.exit_code == 0) {
         video.path = path;
@@ -225,14 +278,19 @@ int first_picture_ms(const std::string& path)
     return start;
 }
 
-double decoded_sound_ms(const std::string& path)
+namespace {
+
+// Every frame of the file's first stream of `type`, decoded in the order
+// they are shown (those the decoder holds back too), handed to `take`,
+// which says whether to go on. False when it cannot all be decoded.
+bool decode_every_frame(const std::string& path, AVMediaType type, const std::function<bool(AVFrame*)>& take)
 {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
-        return -1;
+        return false;
     const AVCodec* codec = nullptr;
     const int index = avformat_find_stream_info(format, nullptr) >= 0
-        ? av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0)
+        ? av_find_best_stream(format, type, -1, -1, &codec, 0)
         : -1;
     AVCodecContext* decoder = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
@@ -240,12 +298,15 @@ double decoded_sound_ms(const std::string& path)
     bool decoding = decoder && packet && frame
         && avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) >= 0
         && avcodec_open2(decoder, codec, nullptr) >= 0;
-    std::int64_t samples = 0;
     // Every frame the decoder has for what it was given; false on an error.
     const auto take_frames = [&] {
         int got;
-        while ((got = avcodec_receive_frame(decoder, frame)) >= 0)
-            samples += frame->nb_samples;
+        while ((got = avcodec_receive_frame(decoder, frame)) >= 0) {
+            const bool going_on = take(frame);
+            av_frame_unref(frame);
+            if (!going_on)
+                return false;
+        }
         return got == AVERROR(EAGAIN) || got == AVERROR_EOF;
     };
     while (decoding && av_read_frame(format, packet) >= 0) {
@@ -253,14 +314,51 @@ double decoded_sound_ms(const std::string& path)
             decoding = avcodec_send_packet(decoder, packet) >= 0 && take_frames();
         av_packet_unref(packet);
     }
-    // What the decoder still holds.
+    // What the decoder still holds: with B-frames, a few pictures.
     decoding = decoding && avcodec_send_packet(decoder, nullptr) >= 0 && take_frames();
-    const double ms = decoding && decoder->sample_rate > 0 ? samples * 1000.0 / decoder->sample_rate : -1;
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
-    return ms;
+    return decoding;
+}
+
+} // namespace
+
+double decoded_sound_ms(const std::string& path)
+{
+    std::int64_t samples = 0;
+    int rate = 0;
+    const bool decoded = decode_every_frame(path, AVMEDIA_TYPE_AUDIO, [&](AVFrame* frame) {
+        samples += frame->nb_samples;
+        rate = frame->sample_rate;
+        return true;
+    });
+    return decoded && rate > 0 ? samples * 1000.0 / rate : -1;
+}
+
+std::vector<int> decoded_picture_numbers(const std::string& path)
+{
+    std::vector<int> numbers;
+    SwsContext* scaler = nullptr;
+    std::vector<std::uint8_t> rgb;
+    const bool decoded = decode_every_frame(path, AVMEDIA_TYPE_VIDEO, [&](AVFrame* frame) {
+        scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                      frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+                                      nullptr, nullptr);
+        if (!scaler)
+            return false;
+        rgb.resize(static_cast<std::size_t>(frame->width) * frame->height * 3);
+        std::uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
+        const int strides[4] = {frame->width * 3, 0, 0, 0};
+        sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        numbers.push_back(picture_number(rgb.data(), frame->width, frame->height));
+        return true;
+    });
+    sws_freeContext(scaler);
+    if (!decoded)
+        numbers.clear();
+    return numbers;
 }
 
 int picture_time_ms(int number, int start_ms, int frame_rate)

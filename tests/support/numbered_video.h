@@ -18,6 +18,13 @@ class Media_Clock;
 constexpr int numbered_frame_rate = 30;
 // The files' sound: one pure tone.
 constexpr int numbered_tone_hz = 440;
+// A stand of the clock this long or longer is noted apart (Clock_Readings).
+constexpr int long_stand_ms = 1000;
+
+// How a file's pictures are coded: Sorenson H.263, each picture stored in
+// its order, or H.264 with B-frames, stored out of the order they are shown
+// in, each FLV tag with its composition time.
+enum class Numbered_Codec { sorenson, h264_b_frames };
 
 // Where a file's pictures and sound lie, in seconds of the file.
 struct Numbered_Layout {
@@ -37,6 +44,9 @@ struct Numbered_Layout {
     // The first picture's number, the others counting on from it: a piece
     // of a file joined from pieces, numbered on from the piece before.
     int first_number = 0;
+    // H.264: a key picture every second, exactly (no scene cuts), and three
+    // B-frames between the others, always.
+    Numbered_Codec codec = Numbered_Codec::sorenson;
 };
 
 struct Numbered_Video {
@@ -68,6 +78,14 @@ int first_picture_ms(const std::string& path);
 // decoded, the encoder's priming and padding too, at its rate, in ms. -1
 // when it cannot be decoded.
 double decoded_sound_ms(const std::string& path);
+
+// The number a picture carries: its stripes read from `rgb` (3 bytes a
+// pixel, rows without padding), at any size.
+int picture_number(const std::uint8_t* rgb, int width, int height);
+
+// The number of every picture of the file, decoded in the order they are
+// shown. Empty when the file's pictures cannot be decoded.
+std::vector<int> decoded_picture_numbers(const std::string& path);
 
 // Picture `number`'s time in the file, in ms from the file's start, as its
 // content goes: from the first picture's time and the rate of the pictures.
@@ -104,13 +122,24 @@ private:
 };
 
 // The clock, read every millisecond or so while a play runs: how often it
-// went back from one reading to the next, and by how much at most.
+// went back from one reading to the next, and by how much at most; and how
+// long it stood, giving the same reading.
 struct Clock_Readings {
     int reads = 0;
     int steps_back = 0;
     std::int64_t largest_step_back_ms = 0;
     std::int64_t first_back_from_ms = 0; // the first step back: from this reading
     std::int64_t first_back_to_ms = 0;   // to this
+    // Stands count from the clock's first move away from its first reading
+    // on (a play over http waits for data before its clock starts). A stand
+    // lasts the wall time it surely did: from just after the reading that
+    // first gave its value to just before the last that gave it, so the
+    // sampler's own delays never lengthen it. One still going on when the
+    // sampling stops counts as long as it has lasted.
+    std::int64_t longest_stand_ms = 0;
+    std::int64_t longest_stand_at_ms = -1; // the clock during it; -1: none
+    // The clock during the first stand of long_stand_ms or longer; -1: none.
+    std::int64_t first_long_stand_at_ms = -1;
 };
 
 struct Numbered_Play {
