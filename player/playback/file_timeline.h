@@ -76,9 +76,9 @@ public:
     // `time_bases`: each stream's, by index.
     File_Timeline(std::int64_t start_ms, const std::array<AVRational, stream_count>& time_bases);
 
-    // Moves the packet's timestamps onto the file's timeline and bounds its
-    // composition time. Returns where it was placed.
-    Placement follow(int stream, AVPacket* packet);
+    // Moves the packet of stream `index` (pictures or sound) onto the file's
+    // timeline and bounds its composition time. Returns where it was placed.
+    Placement follow(int index, AVPacket* packet);
 
     // Where the file read so far ends, as believed, with the composition
     // time of its last pictures: no picture read is due later. no_time

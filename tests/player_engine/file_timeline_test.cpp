@@ -134,6 +134,9 @@ std::vector<Timeline_Case> cases()
     add("sound 2 h on from there on continues",
         0, {{pictures, 0, 0}, {sound, 0, 0}, {sound, 26, 26}, {sound, 2 * hour + 52, 52, false},
             {sound, 2 * hour + 78, 78}, {pictures, 80, 80}});
+    add("sound 2 h on for a while comes back onto the file's time",
+        0, {{pictures, 0, 0}, {sound, 0, 0}, {sound, 26, 26}, {sound, 2 * hour + 52, 52, false},
+            {sound, 2 * hour + 78, 78}, {pictures, 80, 80}, {sound, 104, 104}, {sound, 130, 130}});
     add("pictures alone back to 0 continue with the sound",
         4000, {{pictures, 4000, 0}, {sound, 4000, 0}, {pictures, 4040, 40}, {pictures, 0, 80, false},
             {sound, 4026, 26}, {pictures, 40, 120}});
