@@ -58,7 +58,7 @@ Audio_Decoder::~Audio_Decoder()
 bool Audio_Decoder::open(const AVStream* stream)
 {
     last_timestamp = AV_NOPTS_VALUE;
-    pace.reset();
+    pace.clear();
     return packets.open(stream);
 }
 
@@ -128,7 +128,7 @@ std::int64_t Audio_Decoder::sound_end()
 {
     const std::int64_t end = player->sound_end_frames();
     if (end != stored_end) {
-        pace.reset();
+        pace.clear();
         stored_end = end;
     }
     return end;
@@ -154,7 +154,7 @@ void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
     const std::int64_t end = sound_end();
     const std::int64_t distance = starts - end;
     // Off the pace: only the sound after it can tell what it is.
-    if (std::abs(distance - pace.distance()) > off_pace_frames && av_frame_ref(held, decoded) >= 0) {
+    if (std::abs(distance - pace.median()) > off_pace_frames && av_frame_ref(held, decoded) >= 0) {
         held_starts = starts;
         held_length = av_rescale(decoded->nb_samples, device_sample_rate, std::max(decoded->sample_rate, 1));
         holding = true;
@@ -162,12 +162,12 @@ void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
     }
     pace.add(distance);
     // The sound goes on at the pace's time: the clock follows it there.
-    const std::int64_t mark = pace.distance();
+    const std::int64_t mark = pace.median();
     std::int64_t at = end;
     if (mark > mark_threshold_frames || mark < -mark_threshold_frames) {
         at += mark;
         player->mark_time(at);
-        pace.shift(mark);
+        pace.shift(-mark);
     }
     stored_end = at + store(decoded, 0);
 }
@@ -175,7 +175,7 @@ void Audio_Decoder::place(AVFrame* decoded, AVRational time_base)
 void Audio_Decoder::settle_by_next(std::int64_t starts)
 {
     // Where the sound after the piece held goes on from tells what it was.
-    const std::int64_t in_pace = sound_end() + pace.distance();
+    const std::int64_t in_pace = sound_end() + pace.median();
     const std::int64_t after_its_time = std::abs(starts - (held_starts + held_length));
     const std::int64_t after_back_to_back = std::abs(starts - (in_pace + held_length));
     bool back_to_back = after_back_to_back <= off_pace_frames && after_back_to_back < after_its_time;

@@ -15,8 +15,8 @@
 // back to back.
 
 #include "player/audio/audio_resampler.h"
-#include "player/audio/sound_pace.h"
 #include "player/decode/packet_decoder.h"
+#include "player/sync/recent_median.h"
 
 #include <atomic>
 #include <cstdint>
@@ -90,7 +90,9 @@ private:
     Audio_Resampler resampler;
     AVFrame* frame;
     std::int64_t last_timestamp; // of the last frame placed
-    Sound_Pace pace;
+    // The pace of the stamps: how far the last pieces in pace lay from
+    // where the sound before each ended, in device frames, the median.
+    Recent_Median<7> pace;
     std::int64_t stored_end = 0; // where the player's sound ends after our last store
     // The piece held: its frame, time and length in device frames. Only the
     // decoder's thread touches them; `holding` says so to other threads.

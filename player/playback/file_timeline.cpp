@@ -32,21 +32,10 @@ std::int64_t File_Timeline::newest() const
     return time;
 }
 
-std::int64_t File_Timeline::spacing(const Stream& stream)
-{
-    // The median of the last moves: one stamp off does not make it.
-    std::array<std::int64_t, 3> moves = stream.moves;
-    std::sort(moves.begin(), moves.begin() + stream.move_count);
-    return stream.move_count ? moves[stream.move_count / 2] : 0;
-}
-
 void File_Timeline::move_to(Stream& stream, std::int64_t time)
 {
-    if (stream.seen && time > stream.last) {
-        std::rotate(stream.moves.rbegin(), stream.moves.rbegin() + 1, stream.moves.rend());
-        stream.moves[0] = time - stream.last;
-        stream.move_count = std::min<int>(stream.move_count + 1, static_cast<int>(stream.moves.size()));
-    }
+    if (stream.seen && time > stream.last)
+        stream.moves.add(time - stream.last);
     stream.last = stream.seen ? std::max(stream.last, time) : time;
     stream.seen = true;
 }
@@ -141,7 +130,7 @@ File_Timeline::Placement File_Timeline::place(int index, std::int64_t stamp_ms)
         return believed_at(stream, stamp + stream.shift);
     }
     // Its own proposal: the stream goes on one spacing after its last.
-    const std::int64_t continued = stream.seen ? stream.last + spacing(stream) : newest();
+    const std::int64_t continued = stream.seen ? stream.last + stream.moves.median() : newest();
     const bool sent_twice = index == sound && judgement == Judgement::near_back;
     stream.proposal = {true, stamp, continued - stamp, sent_twice ? time : continued, !sent_twice};
     return {stream.proposal.time, false};
@@ -152,7 +141,7 @@ void File_Timeline::bound_composition(Stream& stream, AVPacket* packet)
     if (packet->pts == AV_NOPTS_VALUE || packet->dts == AV_NOPTS_VALUE)
         return;
     const std::int64_t composition = av_rescale_q(packet->pts - packet->dts, stream.time_base, milliseconds);
-    const std::int64_t bound = std::max(least_composition_bound_ms, reorder_pictures * spacing(stream));
+    const std::int64_t bound = std::max(least_composition_bound_ms, reorder_pictures * stream.moves.median());
     if (std::abs(composition) > bound) {
         packet->pts = packet->dts + av_rescale_q(stream.composition, milliseconds, stream.time_base);
         return;

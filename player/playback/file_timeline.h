@@ -34,6 +34,8 @@
 // picture buffer holds pictures. One farther off takes the composition time
 // of the packet before it.
 
+#include "player/sync/recent_median.h"
+
 #include <array>
 #include <cstdint>
 
@@ -102,8 +104,7 @@ private:
         std::int64_t last = 0;  // the newest time believed
         std::int64_t ahead = no_time;      // a packet ahead, not yet gone on from
         std::int64_t read_until = no_time; // the newest time reported believed
-        std::array<std::int64_t, 3> moves{}; // the last forward moves, ms
-        int move_count = 0;
+        Recent_Median<3> moves; // of its last forward moves, ms: its spacing
         std::int64_t composition = 0;         // the last believed, ms
         std::int64_t largest_composition = 0; // of those
         Proposal proposal;
@@ -117,7 +118,6 @@ private:
     bool fits(const Stream& stream, std::int64_t time) const;
     static bool goes_on_from(const Proposal& proposal, std::int64_t stamp);
     std::int64_t newest() const;
-    static std::int64_t spacing(const Stream& stream);
     static void move_to(Stream& stream, std::int64_t time);
     Placement believed_at(Stream& stream, std::int64_t time);
     void bound_composition(Stream& stream, AVPacket* packet);
