@@ -15,7 +15,8 @@ Updater_Frame::Updater_Frame(wxWindow* parent)
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, wxString::FromUTF8("frame"))
 {
     create_controls();
-    // Two requests in a row make one check: the second finds it running.
+    // Two requests in a row make one check: the second finds the first's
+    // result still on its way.
     request_check();
     wxCommandEvent check_now;
     on_check_now(check_now);
@@ -42,9 +43,14 @@ void Updater_Frame::create_controls()
 }
 
 // The result comes on the checker's thread and is shown on the GUI thread;
-// it is dropped should the window go first.
+// it is dropped should the window go first. The checker is idle again as
+// soon as it has posted the result, so the window itself tells that its
+// result is still on the way.
 void Updater_Frame::request_check()
 {
+    if (awaiting_result)
+        return;
+    awaiting_result = true;
     shared_update_checker().request_check(
         this, [this, sender = handover.sender()](const Update_Check_Result& result) {
             sender.post([this, result] { on_check_result(result); });
@@ -70,6 +76,7 @@ bool Updater_Frame::is_up_to_date() const
 
 void Updater_Frame::on_check_result(const Update_Check_Result& result)
 {
+    awaiting_result = false;
     if (result.succeeded) {
         latest = std::make_unique<Installer_Info>(result.installer);
         download_button->Enable(!is_up_to_date());

@@ -46,6 +46,9 @@ private:
     wxButton* close_button = nullptr;
     wxButton* download_button = nullptr;
     Gui_Handover handover;
+    // From a request until its result is shown: a request meanwhile makes
+    // no check of its own, it waits for the same result.
+    bool awaiting_result = false;
 };
 
 // The one update window while it exists; Help > Check Update makes it.

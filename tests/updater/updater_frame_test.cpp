@@ -4,6 +4,7 @@
 #include "tests/support/update_host_fixture.h"
 
 #include <chrono>
+#include <thread>
 #include <wx/weakref.h>
 
 namespace {
@@ -117,6 +118,24 @@ TEST_F(Updater_Window, AFailedCheckNeverSaysUpToDate)
         window->Destroy();
         ASSERT_TRUE(pump_until([&] { return !window; }));
     }
+}
+
+TEST_F(Updater_Window, ARequestWhileTheResultIsOnItsWayMakesNoSecondCheck)
+{
+    window = new Updater_Frame(nullptr);
+    Update_Checker* checker = existing_update_checker();
+    ASSERT_NE(checker, nullptr);
+    // The check has ended and posted its result, which the window has not
+    // seen yet: no events are handled meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (checker->busy() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(checker->busy());
+    check_now();
+    EXPECT_FALSE(checker->busy());
+    ASSERT_TRUE(wait_for_result());
+    EXPECT_NE(window->get_latest(), nullptr);
+    EXPECT_EQ(requests_for("/update.xml"), 1);
 }
 
 TEST_F(Updater_Window, DownloadFollowsTheLastAnswer)

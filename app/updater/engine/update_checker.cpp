@@ -34,6 +34,7 @@ void Update_Checker::request_check(const void* new_target, Delivery new_delivery
     deliver = std::move(new_delivery);
     if (!checking) {
         requested = true;
+        checking = true; // busy from now, not from when the thread wakes
         cond.notify_all();
     }
 }
@@ -68,7 +69,6 @@ void Update_Checker::thread_main()
         if (quit)
             return;
         requested = false;
-        checking = true;
         lock.unlock();
         const Update_Check_Result result = check();
         lock.lock();

@@ -42,6 +42,7 @@ public:
     void request_check(const void* target, Delivery deliver);
     // After this returns, nothing more is delivered on behalf of `target`.
     void forget_target(const void* target);
+    // True from a request that starts a check until its result is handed on.
     bool busy() const { return checking; }
 
     // Ends a running transfer at once and joins the thread.
