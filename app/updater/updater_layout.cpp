@@ -20,6 +20,7 @@ Updater_Layout create_updater_layout(wxFrame* frame, const wxString& status, wxS
     layout.status_text = new wxStaticText(layout.panel, wxID_ANY, status, wxDefaultPosition,
                                           wxDefaultSize, 0, wxASCII_STR("staticText"));
     layout.status_text->SetMinSize(status_min);
+    layout.status_min = status_min;
     layout.button_row = new wxBoxSizer(wxHORIZONTAL);
     return layout;
 }
@@ -54,8 +55,16 @@ void show_updater_status(wxFrame* frame, const Updater_Layout& layout, const wxS
     if (layout.status_text->GetLabel() == text)
         return;
     layout.status_text->SetLabel(text);
-    // The window fits each text, a longer one too; the status line keeps
-    // its least size.
-    frame->GetSizer()->SetSizeHints(frame);
+    // The status line keeps its least size and widens to show a longer
+    // text whole (its best size counts its least size in).
+    layout.status_text->SetMinSize(layout.status_min);
+    layout.status_text->SetMinSize(
+        wxSize(layout.status_text->GetBestSize().x, layout.status_min.y));
+    // Only a size that changes is set: wxGTK, setting a fixed-size window
+    // to the size it has while it takes in the window manager's frame,
+    // gives it a zero width and the window shrinks to a sliver.
+    wxSizer* sizer = frame->GetSizer();
+    if (sizer->ComputeFittingClientSize(frame) != frame->GetClientSize())
+        sizer->SetSizeHints(frame);
     frame->Layout();
 }

@@ -13,6 +13,7 @@ struct Updater_Layout {
     wxPanel* panel = nullptr;
     wxStaticText* status_text = nullptr;
     wxBoxSizer* button_row = nullptr;
+    wxSize status_min; // the status line's least size, whatever its text
 };
 
 // Sets the frame's icon ("icon/corvid-logo.ico", when it loads) and makes
@@ -25,5 +26,6 @@ wxButton* add_updater_button(const Updater_Layout& layout, wxWindowID id, const 
 // Puts the status line over the button row and fits the frame around them.
 void finish_updater_layout(wxFrame* frame, const Updater_Layout& layout);
 
-// Shows `text` in the status line and fits the frame to it.
+// Shows `text` in the status line, widened to show a longer text whole,
+// and fits the frame to it.
 void show_updater_status(wxFrame* frame, const Updater_Layout& layout, const wxString& text);
