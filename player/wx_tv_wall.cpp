@@ -106,6 +106,10 @@ bool wx_TV_Wall::play(const Video_Entry& video)
     players.push_back(player);
     links.push_back(std::move(link));
     select(index);
+    // Laid out at its video's size now if its stream opened already: the
+    // report of that came before the bar attached the player, and was
+    // dropped with the attachment it carried.
+    set_size_mode(1);
     return true;
 }
 

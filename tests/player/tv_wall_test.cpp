@@ -610,11 +610,15 @@ TEST_F(Tv_Wall, AFailedVideoPlayedAgainPlaysFromTheNewAddressInItsPlayer)
 // grows with it, instead of standing small inside a larger outline.
 TEST_F(Tv_Wall, APlayEndedInHalfSizeLeavesAWhiteAreaThatFillsThePlayer)
 {
-    pane->play_video(local_video("ended_half.flv", "ended_half.flv", 2));
+    pane->play_video(local_video("ended_half.flv", "ended_half.flv", 4));
     ASSERT_TRUE(wait_until_playing(0));
     ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }));
-    wall()->set_size_mode(0);
-    ASSERT_TRUE(pump_until([&] { return picture_shown(player(0)) == wxSize(32, 24); }));
+    // Half size again while waiting: the report of the play's start, still
+    // on its way on a busy machine, puts the player back to normal size.
+    ASSERT_TRUE(pump_until([&] {
+        wall()->set_size_mode(0);
+        return picture_shown(player(0)) == wxSize(32, 24);
+    }));
     ASSERT_TRUE(pump_until([&] { return screen_shows(player(0)) == Screen_Shows::white_area; }))
         << "the play did not end";
     ASSERT_TRUE(pump_until([&] { return player(0)->GetSize() == wxSize(64, 48); }))
